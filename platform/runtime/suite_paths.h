@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/runtime/export.h"
+
+namespace zx {
+
+// The suite's Windows folders live under one root: VARSIL_ROOT, by default
+// ~/.local/share/varsil. "c:\Varsil\Version\textos.ini" maps to
+// <root>/Version/textos.ini; the drive and the "Varsil" folder are dropped,
+// backslashes become slashes, and each part matches an existing entry
+// without regard to letter case.
+ZXRUNTIME_EXPORT QString varsilRoot();
+ZXRUNTIME_EXPORT QString mapSuitePath(const QString& windowsPath);
+
+}  // namespace zx
