@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QStringList>
+
+#include "shell/base_report_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class TWsFecha;
+
+namespace zx {
+class Field;
+}
+
+// The pay-slip selection form: company, period, source, options and the
+// institutional message above the base form's selection grid.
+class TFrmNmPlinz : public TfrmFormaReporte {
+    Q_OBJECT
+  public:
+    explicit TFrmNmPlinz(QWidget* parent = nullptr);
+    ~TFrmNmPlinz() override;
+
+    QLabel* LblNroReg = nullptr;
+    QFrame* pnl1 = nullptr;
+    TWsFecha* WsFFinal = nullptr;
+    QLineEdit* EdtFechaFinal = nullptr;
+    QLabel* Lbl1 = nullptr;
+    TWsFecha* WsFInicial = nullptr;
+    QLineEdit* EdtFechaInicial = nullptr;
+    QLabel* Lbl2 = nullptr;
+    QCheckBox* ChkAgruparConceptosstandar = nullptr;
+    QComboBox* cbb1 = nullptr;
+    QLabel* Lbl3 = nullptr;
+    QCheckBox* ChkSaldos = nullptr;
+    QPlainTextEdit* MmoMensajeInstitucional = nullptr;
+    QLabel* Lbl4 = nullptr;
+    QCheckBox* ChkPagina = nullptr;
+
+    // Handlers; FormCreate and cmbEmpresaChange call the base ones first.
+    void FormCreate(QObject* Sender);
+    void cmbEmpresaChange(QObject* Sender);
+    void EdtFechaInicialExit(QObject* Sender);
+    void EdtFechaFinalExit(QObject* Sender);
+    void WsFInicialClick(QObject* Sender);
+    void WsFFinalClick(QObject* Sender);
+    void cbb1Click(QObject* Sender);
+    void DBQbe1Click(QObject* Sender);
+    void DBQbe1SetupParametros();
+    void DtsFrmDataChange(QObject* Sender, zx::Field* Field);
+    void BitBtnReporte(QObject* Sender);
+    void PrepararPgina1Click(QObject* Sender);
+    void ChkPaginaClick(QObject* Sender);
+
+  private:
+    // Copies the FROM part of one statement's lines into another's.
+    void CopiarDesdeFrom(const QStringList& pSlOrigen, QStringList& pSlDestino);
+
+    void createControls();
+    void configureBaseComponents();
+    void bindHandlers();
+};
+
+extern TFrmNmPlinz* FrmNmPlinz;
