@@ -1,0 +1,5 @@
+#include "shell/base_report_form.h"
+
+TScrollBox::TScrollBox(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+}
