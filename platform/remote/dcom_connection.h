@@ -19,7 +19,7 @@ class ParamList;
 // component with those identifiers, which Set_Appserver points at a server.
 class SDCOMConnection : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SDCOMConnection(QObject* parent = nullptr);
     ~SDCOMConnection() override;
 
@@ -44,7 +44,7 @@ public:
     ProviderResult openProvider(const QString& provider, const QString& commandText,
                                 const ParamList& params);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

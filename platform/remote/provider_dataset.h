@@ -16,7 +16,7 @@ class SDCOMConnection;
 // statement offers one parameter for each ":name" in it.
 class SClientDataSet : public Dataset {
     Q_OBJECT
-public:
+  public:
     explicit SClientDataSet(QObject* parent = nullptr);
 
     QString providerName() const { return providerName_; }
@@ -36,14 +36,16 @@ public:
     int Company = 0;
     bool SAuditFields = false;
 
-protected:
+  protected:
     void openData() override;
 
-private:
+  private:
     QString providerName_;
     QPointer<SDCOMConnection> remoteServer_;
+    QString commandText_;  // as set; from the lines, each ended by CR LF, when set as lines
     QStringList lines_;
     ParamList params_;
+    bool fieldsFromResult_ = false;
 };
 
 }  // namespace zx

@@ -1,0 +1,85 @@
+#include "platform/remote/provider_dataset.h"
+
+#include <QHash>
+
+#include "platform/remote/dcom_connection.h"
+#include "platform/remote/provider_result.h"
+#include "platform/runtime/exceptions.h"
+
+namespace zx {
+
+SClientDataSet::SClientDataSet(QObject* parent) : Dataset(parent) {}
+
+QString SClientDataSet::commandText() const {
+    return commandText_;
+}
+
+void SClientDataSet::setCommandText(const QString& text) {
+    commandText_ = text;
+    lines_ = linesFromCommandText(text);
+    params_.setFromStatement(text);
+}
+
+void SClientDataSet::setSql(const QStringList& lines) {
+    lines_ = lines;
+    commandText_ = commandTextFromLines(lines);
+    params_.setFromStatement(commandText_);
+}
+
+void SClientDataSet::openData() {
+    if (!remoteServer_) {
+        throw DatabaseError(QStringLiteral("%1: falta el servidor remoto").arg(objectName()));
+    }
+    if (providerName_.isEmpty()) {
+        throw DatabaseError(QStringLiteral("%1: falta el nombre del proveedor").arg(objectName()));
+    }
+    ProviderResult result = remoteServer_->openProvider(providerName_, commandText_, params_);
+
+    if (fieldsFromResult_ || fieldCount() == 0) {
+        // Without listed fields the dataset takes those of each result anew.
+        clearFields();
+        for (const ProviderColumn& column : result.columns) {
+            FieldDef def;
+            def.name = column.name;
+            def.type = column.type == FieldType::Unknown ? FieldType::String : column.type;
+            def.size = column.size;
+            addField(def);
+        }
+        fieldsFromResult_ = true;
+        setRows(std::move(result.rows));
+        return;
+    }
+
+    QHash<QString, int> columnOf;
+    for (int i = 0; i < result.columns.size(); ++i) {
+        columnOf.insert(result.columns[i].name.toLower(), i);
+    }
+    std::vector<int> source(size_t(fieldCount()), -1);
+    for (int f = 0; f < fieldCount(); ++f) {
+        const Field& field = this->field(f);
+        if (field.isCalculated())
+            continue;
+        const auto it = columnOf.constFind(field.fieldName().toLower());
+        if (it == columnOf.constEnd()) {
+            throw DatabaseError(
+                QStringLiteral("%1: Field '%2' not found").arg(objectName(), field.fieldName()));
+        }
+        source[size_t(f)] = it.value();
+    }
+    std::vector<Record> rows;
+    rows.reserve(result.rows.size());
+    for (const Record& in : result.rows) {
+        Record out(static_cast<size_t>(fieldCount()));
+        for (int f = 0; f < fieldCount(); ++f) {
+            const int c = source[size_t(f)];
+            if (c < 0)
+                continue;
+            const Value& v = in[size_t(c)];
+            out[size_t(f)] = v.isNullOrEmpty() ? Value::null() : this->field(f).coerce(v);
+        }
+        rows.push_back(std::move(out));
+    }
+    setRows(std::move(rows));
+}
+
+}  // namespace zx

@@ -1,0 +1,95 @@
+#include "platform/remote/wire_client.h"
+
+#include <httplib.h>
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace zx {
+
+QString to_string(WireError error) {
+    switch (error) {
+        case WireError::None:
+            return QStringLiteral("ok");
+        case WireError::Connection:
+            return QStringLiteral("connection");
+        case WireError::Server:
+            return QStringLiteral("server");
+        case WireError::Protocol:
+            return QStringLiteral("protocol");
+    }
+    return {};
+}
+
+struct WireClient::Impl {
+    std::unique_ptr<httplib::Client> http;
+};
+
+WireClient::WireClient(const QString& address) : d(std::make_unique<Impl>()) {
+    QString host = address.trimmed();
+    const int colon = host.lastIndexOf(':');
+    if (colon >= 0) {
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (ok && port > 0 && port < 65536)
+            port_ = port;
+        host = host.left(colon);
+    }
+    host_ = host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
+    d->http = std::make_unique<httplib::Client>(host_.toStdString(), port_);
+    // Without TCP_NODELAY every small request waits for the peer's delayed ACK.
+    d->http->set_tcp_nodelay(true);
+    d->http->set_keep_alive(true);
+    d->http->set_connection_timeout(5, 0);
+    d->http->set_read_timeout(300, 0);
+    d->http->set_write_timeout(60, 0);
+}
+
+WireClient::~WireClient() = default;
+
+WireReply WireClient::get(const char* path) {
+    const httplib::Result result = d->http->Get(path);
+    return finish(&result);
+}
+
+WireReply WireClient::post(const char* path, const QJsonObject& body) {
+    QJsonObject request = body;
+    if (!session_.isEmpty())
+        request.insert("session", session_);
+    const QByteArray text = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    const httplib::Result result =
+        d->http->Post(path, text.constData(), size_t(text.size()), "application/json");
+    return finish(&result);
+}
+
+WireReply WireClient::finish(const void* opaque) {
+    const auto& result = *static_cast<const httplib::Result*>(opaque);
+    WireReply reply;
+    if (!result) {
+        reply.error = WireError::Connection;
+        reply.message = QString::fromStdString(httplib::to_string(result.error()));
+        // A dead keep-alive socket would otherwise be reused by the next call.
+        d->http->stop();
+        return reply;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(result->body.data(), qsizetype(result->body.size())), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        reply.error = WireError::Protocol;
+        reply.message = QStringLiteral("HTTP %1: %2")
+                            .arg(result->status)
+                            .arg(QString::fromStdString(result->body).left(200));
+        return reply;
+    }
+    reply.body = doc.object();
+    if (result->status != 200 || !reply.body.value("ok").toBool()) {
+        reply.error = WireError::Server;
+        reply.message = reply.body.value("error").toString();
+        if (reply.message.isEmpty())
+            reply.message = QStringLiteral("HTTP %1").arg(result->status);
+    }
+    return reply;
+}
+
+}  // namespace zx

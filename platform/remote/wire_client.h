@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <memory>
+
+namespace zx {
+
+enum class WireError { None, Connection, Server, Protocol };
+QString to_string(WireError error);
+
+// Answer of one request. Connection: the server could not be reached or went
+// away; Server: it answered with an error text; Protocol: the answer was no
+// JSON object.
+struct WireReply {
+    WireError error = WireError::None;
+    QString message;
+    QJsonObject body;
+    bool ok() const { return error == WireError::None; }
+};
+
+// One kept-alive HTTP connection to the application server.
+class WireClient {
+  public:
+    static constexpr int kDefaultPort = 8211;
+
+    // address: "host" or "host:port"; an empty host is this computer.
+    explicit WireClient(const QString& address);
+    ~WireClient();
+    WireClient(const WireClient&) = delete;
+    WireClient& operator=(const WireClient&) = delete;
+
+    const QString& host() const { return host_; }
+    int port() const { return port_; }
+
+    WireReply get(const char* path);
+    WireReply post(const char* path, const QJsonObject& body);
+
+    // The session that the login opened, sent with every later request.
+    const QString& session() const { return session_; }
+    void setSession(const QString& session) { session_ = session; }
+
+  private:
+    WireReply finish(const void* result);
+
+    QString host_;
+    int port_ = kDefaultPort;
+    QString session_;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace zx

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include "platform/data/field.h"
+#include "platform/data/params.h"
+#include "platform/data/value.h"
+#include "platform/remote/provider_result.h"
+
+// The JSON shapes that client and server exchange. A free-standing value
+// travels tagged, as [tag, payload], so that 16/32/64-bit integers, dates,
+// blobs and arrays come back as what they were:
+//   ["e"] empty, ["n"] null, ["b", true], ["i16", 5], ["i32", 5],
+//   ["i64", "9007199254740993"], ["f", 1.5], ["d", 45292.5] (days since
+//   30/12/1899), ["s", "text"], ["x", "<base64>"], ["a", [tagged...]].
+// Result cells are untagged: the column's type says how to read them.
+namespace zx::wire {
+
+QJsonValue encodeValue(const Value& value);
+// Raises Error when the JSON is no tagged value.
+Value decodeValue(const QJsonValue& json);
+
+QString fieldTypeTag(FieldType type);
+FieldType fieldTypeFromTag(const QString& tag);  // Unknown for an unknown tag
+
+// A result cell as the column's type writes it, and back.
+QJsonValue encodeCell(const Value& value, FieldType columnType);
+Value decodeCell(const QJsonValue& json, FieldType columnType);
+
+QJsonArray encodeParams(const ParamList& params);
+// The parameters as the server sees them, in statement order.
+struct WireParam {
+    QString name;
+    FieldType type = FieldType::Unknown;
+    Value value;
+};
+QList<WireParam> decodeParams(const QJsonArray& json);
+
+QJsonArray encodeColumns(const QList<ProviderColumn>& columns);
+QList<ProviderColumn> decodeColumns(const QJsonArray& json);
+// Reads an open's answer body ({"columns": [...], "rows": [[...], ...]}).
+ProviderResult decodeResult(const QJsonObject& body);
+
+}  // namespace zx::wire
