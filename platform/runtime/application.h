@@ -16,7 +16,7 @@ enum class Cursor { Default, HourGlass };
 // siblings through libzxruntime.so.
 class ZXRUNTIME_EXPORT Application : public QObject {
     Q_OBJECT
-public:
+  public:
     static Application& instance();
 
     QString title() const { return title_; }
@@ -59,11 +59,23 @@ public:
 
     void processMessages();
 
-signals:
+    // A window is shown modally between these two calls (the dialogs service
+    // calls them); forms disable themselves on modalBegin.
+    void beginModal();
+    void endModal();
+    int modalLevel() const { return modalLevel_; }
+
+    // The default exception display: the message through the dialogs service,
+    // with the application title as caption.
+    void showException(const std::exception& error);
+
+  signals:
     void titleChanged(const QString& title);
     void hintChanged(const QString& hint);
+    void modalBegin();
+    void modalEnd();
 
-private:
+  private:
     Application();
 
     QString title_;
@@ -75,19 +87,23 @@ private:
     FormatSettings format_;
     bool updateFormatSettings_ = true;
     Cursor cursor_ = Cursor::Default;
+    bool overrideCursorSet_ = false;
+    int modalLevel_ = 0;
 };
 
-inline Application& application() { return Application::instance(); }
+inline Application& application() {
+    return Application::instance();
+}
 
 // Sets the hourglass and puts back the cursor it found, also on failure.
 class ZXRUNTIME_EXPORT HourGlass {
-public:
+  public:
     HourGlass();
     ~HourGlass();
     HourGlass(const HourGlass&) = delete;
     HourGlass& operator=(const HourGlass&) = delete;
 
-private:
+  private:
     Cursor previous_;
 };
 

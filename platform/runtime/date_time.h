@@ -12,7 +12,7 @@ struct FormatSettings;
 // Days since 30 December 1899; the fraction is the time of day. Proleptic
 // Gregorian, as the suite stores dates.
 class ZXRUNTIME_EXPORT DateTime {
-public:
+  public:
     constexpr DateTime() = default;
     constexpr explicit DateTime(double days) : days_(days) {}
 
@@ -28,6 +28,12 @@ public:
     void decodeDate(int& year, int& month, int& day) const;
     void decodeTime(int& hour, int& minute, int& second, int& msec) const;
 
+    // Date of one, time of the other; before 1899-12-30 the time counts away
+    // from zero (-1.25 is 29 December 1899 at 06:00), as the suite encodes it.
+    static DateTime compose(DateTime date, DateTime time);
+    static constexpr double kMinDays = -693593.0;  // 1 January 0001
+    static constexpr double kMaxDays = 2958465.0;  // 31 December 9999
+
     static DateTime now();
     static DateTime today();
     static DateTime fromQDateTime(const QDateTime& value);
@@ -40,7 +46,7 @@ public:
     DateTime operator+(double days) const { return DateTime(days_ + days); }
     DateTime operator-(double days) const { return DateTime(days_ - days); }
 
-private:
+  private:
     double days_ = 0.0;
 };
 

@@ -34,7 +34,7 @@ struct SaveFileRequest {
 // Every message box, question, file and colour dialog of the program goes
 // through here, so that tests can script the answers.
 class ZXRUNTIME_EXPORT Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual unsigned messageBox(const QString& text, const QString& caption, MessageIcon icon,
                                 unsigned buttons) = 0;
@@ -51,7 +51,7 @@ public:
 
 // Real Qt dialogs.
 class ZXRUNTIME_EXPORT WidgetDialogs : public Dialogs {
-public:
+  public:
     unsigned messageBox(const QString& text, const QString& caption, MessageIcon icon,
                         unsigned buttons) override;
     std::optional<QString> saveFile(const SaveFileRequest& request) override;
@@ -61,7 +61,7 @@ public:
 // Records what was shown and answers from queues; with an empty queue a
 // message box answers its first button, a file or colour dialog is cancelled.
 class ZXRUNTIME_EXPORT ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Shown {
         QString kind;  // "message", "saveFile", "color"
         QString text;

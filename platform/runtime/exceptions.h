@@ -13,7 +13,7 @@ enum class ErrorKind { General, Conversion, Database, OutOfMemory, OutOfResource
 
 // The suite raises failures as exceptions with a Spanish message.
 class ZXRUNTIME_EXPORT Error : public std::exception {
-public:
+  public:
     explicit Error(QString message, ErrorKind kind = ErrorKind::General);
     const QString& message() const { return message_; }
     ErrorKind kind() const { return kind_; }
@@ -21,34 +21,39 @@ public:
     QString className() const;
     const char* what() const noexcept override { return utf8_.c_str(); }
 
-private:
+  private:
     QString message_;
     ErrorKind kind_;
     std::string utf8_;
 };
 
 class ZXRUNTIME_EXPORT ConversionError : public Error {
-public:
+  public:
     explicit ConversionError(QString message) : Error(std::move(message), ErrorKind::Conversion) {}
 };
 
 class ZXRUNTIME_EXPORT DatabaseError : public Error {
-public:
+  public:
     explicit DatabaseError(QString message) : Error(std::move(message), ErrorKind::Database) {}
 };
 
 class ZXRUNTIME_EXPORT OutOfMemoryError : public Error {
-public:
+  public:
     OutOfMemoryError();
+
+  protected:
+    OutOfMemoryError(QString message, ErrorKind kind);
 };
 
-class ZXRUNTIME_EXPORT OutOfResourcesError : public Error {
-public:
-    explicit OutOfResourcesError(QString message);
+// The suite counts running out of resources as a kind of running out of
+// memory; an empty message gives the default text.
+class ZXRUNTIME_EXPORT OutOfResourcesError : public OutOfMemoryError {
+  public:
+    explicit OutOfResourcesError(QString message = {});
 };
 
 class ZXRUNTIME_EXPORT VariantError : public Error {
-public:
+  public:
     explicit VariantError(QString message) : Error(std::move(message), ErrorKind::Variant) {}
 };
 

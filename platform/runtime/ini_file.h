@@ -14,7 +14,7 @@ namespace zx {
 // updateFile(), which replaces the file in one step (a failed write raises
 // Error and leaves the file as it was).
 class ZXRUNTIME_EXPORT IniFile {
-public:
+  public:
     explicit IniFile(QString path);
     ~IniFile();
     IniFile(const IniFile&) = delete;
@@ -38,7 +38,7 @@ public:
 
     void updateFile();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,0 +1,197 @@
+#include "platform/runtime/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "platform/runtime/application.h"
+
+namespace zx {
+
+namespace {
+
+QString captionOrTitle(const QString& caption) {
+    return caption.isEmpty() ? application().title() : caption;
+}
+
+// The answer of a box that cannot be shown: the most cautious of its buttons.
+unsigned unattendedAnswer(unsigned buttons) {
+    for (unsigned button : {ButtonCancel, ButtonNo, ButtonAbort, ButtonIgnore, ButtonOk}) {
+        if (buttons & button) {
+            return button;
+        }
+    }
+    return ButtonOk;
+}
+
+bool widgetsAvailable() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+struct ButtonMap {
+    unsigned ours;
+    QMessageBox::StandardButton qt;
+};
+
+constexpr ButtonMap kButtons[] = {
+    {ButtonOk, QMessageBox::Ok},         {ButtonCancel, QMessageBox::Cancel},
+    {ButtonYes, QMessageBox::Yes},       {ButtonNo, QMessageBox::No},
+    {ButtonAbort, QMessageBox::Abort},   {ButtonRetry, QMessageBox::Retry},
+    {ButtonIgnore, QMessageBox::Ignore},
+};
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None:
+            return QMessageBox::NoIcon;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Tells the application's modal events that a window is shown modally.
+class ModalScope {
+  public:
+    ModalScope() { application().beginModal(); }
+    ~ModalScope() { application().endModal(); }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
+
+std::unique_ptr<Dialogs>& currentDialogs() {
+    static std::unique_ptr<Dialogs> service;
+    return service;
+}
+
+}  // namespace
+
+void Dialogs::information(const QString& text, const QString& caption) {
+    messageBox(text, captionOrTitle(caption), MessageIcon::Information, ButtonOk);
+}
+
+void Dialogs::warning(const QString& text, const QString& caption) {
+    messageBox(text, captionOrTitle(caption), MessageIcon::Warning, ButtonOk);
+}
+
+void Dialogs::error(const QString& text, const QString& caption) {
+    messageBox(text, captionOrTitle(caption), MessageIcon::Error, ButtonOk);
+}
+
+bool Dialogs::confirm(const QString& text, const QString& caption) {
+    return messageBox(text, captionOrTitle(caption), MessageIcon::Question, ButtonYes | ButtonNo) ==
+           ButtonYes;
+}
+
+unsigned WidgetDialogs::messageBox(const QString& text, const QString& caption, MessageIcon icon,
+                                   unsigned buttons) {
+    if (!widgetsAvailable()) {
+        qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
+        return unattendedAnswer(buttons);
+    }
+    QMessageBox::StandardButtons qtButtons;
+    for (const ButtonMap& map : kButtons) {
+        if (buttons & map.ours) {
+            qtButtons |= map.qt;
+        }
+    }
+    if (!qtButtons) {
+        qtButtons = QMessageBox::Ok;
+    }
+    QMessageBox box(qtIcon(icon), captionOrTitle(caption), text, qtButtons,
+                    QApplication::activeWindow());
+    ModalScope modal;
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const ButtonMap& map : kButtons) {
+        if (map.qt == answer) {
+            return map.ours;
+        }
+    }
+    return unattendedAnswer(buttons);
+}
+
+std::optional<QString> WidgetDialogs::saveFile(const SaveFileRequest& request) {
+    if (!widgetsAvailable()) {
+        return std::nullopt;
+    }
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.filter.isEmpty()) {
+        dialog.setNameFilters(request.filter.split(QStringLiteral(";;")));
+    }
+    QString extension = request.defaultExtension;
+    if (extension.startsWith(QLatin1Char('.'))) {
+        extension.remove(0, 1);
+    }
+    dialog.setDefaultSuffix(extension);
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+    ModalScope modal;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> WidgetDialogs::chooseColor(const QColor& initial) {
+    if (!widgetsAvailable()) {
+        return std::nullopt;
+    }
+    ModalScope modal;
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
+unsigned ScriptedDialogs::messageBox(const QString& text, const QString& caption, MessageIcon icon,
+                                     unsigned buttons) {
+    shown.append({QStringLiteral("message"), text, caption, icon, buttons});
+    if (!answers.isEmpty()) {
+        return answers.takeFirst();
+    }
+    for (unsigned bit = 1; bit != 0 && bit <= buttons; bit <<= 1) {
+        if (buttons & bit) {
+            return bit;
+        }
+    }
+    return ButtonOk;
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const SaveFileRequest& request) {
+    shown.append(
+        {QStringLiteral("saveFile"), request.fileName, request.title, MessageIcon::None, 0});
+    return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor& initial) {
+    shown.append({QStringLiteral("color"), initial.name(), QString(), MessageIcon::None, 0});
+    return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.takeFirst();
+}
+
+Dialogs& dialogs() {
+    std::unique_ptr<Dialogs>& service = currentDialogs();
+    if (!service) {
+        service = std::make_unique<WidgetDialogs>();
+    }
+    return *service;
+}
+
+std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service) {
+    std::unique_ptr<Dialogs> previous = std::move(currentDialogs());
+    currentDialogs() = std::move(service);
+    return previous;
+}
+
+}  // namespace zx
