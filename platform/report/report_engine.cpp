@@ -1,0 +1,298 @@
+#include "platform/report/report_engine.h"
+
+#include <algorithm>
+
+#include "platform/data/dataset.h"
+#include "platform/report/expression.h"
+#include "platform/runtime/exceptions.h"
+
+namespace zx::report {
+
+namespace {
+
+// Bands that show each other from their events, or children that lead back
+// to their parent, would never end.
+constexpr int kMaxBandDepth = 64;
+
+bool overlapsHorizontally(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() - 0.01 && b.left() < a.right() - 0.01;
+}
+
+}  // namespace
+
+Engine::Engine(Report& report) : report_(report), out_(report.prepared_) {
+    const Page& page = report_.page();
+    left_ = fromMm(page.leftMarginMm());
+    top_ = fromMm(page.topMarginMm());
+    bottom_ = fromMm(page.paperMm().height() - page.bottomMarginMm());
+    for (const auto& band : page.bands()) {
+        if (band->isDataBand() && band->master())
+            details_[band->master()].push_back(band.get());
+    }
+}
+
+void Engine::checkEvents() const {
+    auto check = [this](const QString& event) {
+        if (!event.isEmpty() && !report_.events_.count(event))
+            throw Error(QStringLiteral("El evento %1 no tiene procedimiento").arg(event));
+    };
+    check(report_.page().onBeforePrint());
+    for (const auto& band : report_.page().bands()) {
+        check(band->onBeforePrint());
+        check(band->onAfterPrint());
+    }
+}
+
+void Engine::run() {
+    checkEvents();
+    newPage();
+    report_.runEvent(report_.page().onBeforePrint(), report_.page_);
+    for (const auto& band : report_.page().bands()) {
+        if (band->isDataBand() && !band->master())
+            runDataBand(*band);
+    }
+}
+
+void Engine::newPage() {
+    PreparedPage page;
+    const QSizeF paper = report_.page().paperMm();
+    page.size = QSizeF(fromMm(paper.width()), fromMm(paper.height()));
+    out_.pages.push_back(std::move(page));
+    y_ = top_;
+    pageHasContent_ = false;
+}
+
+void Engine::runDataBand(Band& band) {
+    Dataset* dataset = report_.datasetLink(band.dataLink());
+    if (!dataset)
+        throw Error(
+            QStringLiteral("La banda %1 no tiene conjunto de datos válido").arg(band.name()));
+    if (!dataset->active())
+        dataset->open();
+    dataset->first();
+    if (dataset->eof())
+        return;
+
+    const std::vector<Band*>& groups = band.groups();
+    std::vector<Value> keys(groups.size());
+    auto key = [this](const Band* group) {
+        return group->condition().isEmpty() ? Value()
+                                            : evaluateExpression(report_, group->condition());
+    };
+    for (size_t i = 0; i < groups.size(); ++i) {
+        keys[i] = key(groups[i]);
+        printBand(*groups[i]);
+    }
+    if (band.header())
+        printBand(*band.header());
+
+    int line = 0;
+    auto detailsIt = details_.find(&band);
+    for (;;) {
+        band.line_ = ++line;
+        band.last_ = dataset->recNo() >= dataset->recordCount();
+        printBand(band);
+        if (detailsIt != details_.end()) {
+            for (Band* detail : detailsIt->second)
+                runDataBand(*detail);
+        }
+        dataset->next();
+        if (dataset->eof())
+            break;
+        size_t changed = groups.size();
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (!key(groups[i]).equals(keys[i])) {
+                changed = i;
+                break;
+            }
+        }
+        if (changed < groups.size()) {
+            for (size_t i = groups.size(); i-- > changed;) {
+                if (groups[i]->groupFooter())
+                    printBand(*groups[i]->groupFooter());
+            }
+            for (size_t i = changed; i < groups.size(); ++i) {
+                keys[i] = key(groups[i]);
+                printBand(*groups[i]);
+            }
+        }
+    }
+    band.line_ = 0;
+    band.last_ = false;
+    if (band.footer())
+        printBand(*band.footer());
+    for (size_t i = groups.size(); i-- > 0;) {
+        if (groups[i]->groupFooter())
+            printBand(*groups[i]->groupFooter());
+    }
+}
+
+const QFontMetricsF& Engine::metrics(int font) {
+    if (size_t(font) >= metrics_.size())
+        metrics_.resize(font + 1);
+    if (!metrics_[font])
+        metrics_[font].emplace(out_.fonts[font]);
+    return *metrics_[font];
+}
+
+void Engine::placeMemo(Memo& memo, Placed& p) {
+    if (!memo.dataField().isEmpty()) {
+        Dataset* dataset = report_.datasetLink(memo.dataLink());
+        Field* field = dataset ? dataset->findField(memo.dataField()) : nullptr;
+        if (!field)
+            throw Error(QStringLiteral("Campo no encontrado: %1.\"%2\"")
+                            .arg(memo.dataLink(), memo.dataField()));
+        p.text = memo.displayFormat().kind == DisplayFormat::Kind::None
+                     ? field->displayText()
+                     : formatValue(field->value(), memo.displayFormat());
+    } else if (memo.expressionsAllowed()) {
+        p.text = expandText(report_, memo.text(), memo.displayFormat());
+    } else {
+        p.text = memo.text();
+    }
+    p.font = out_.fontIndex(memo.fontPixels(), memo.bold());
+    if (p.text.isEmpty())
+        return;
+    const QFontMetricsF& fm = metrics(p.font);
+    const double innerWidth = std::max(1.0, p.rect.width() - 2 * kTextGapX);
+    if (memo.stretch()) {
+        int flags = Qt::AlignLeft | Qt::AlignTop | (memo.wordWrap() ? Qt::TextWordWrap : 0);
+        double needed =
+            fm.boundingRect(QRectF(0, 0, innerWidth, 1e6), flags, p.text).height() + 2 * kTextGapY;
+        p.rect.setHeight(std::max(p.rect.height(), needed));
+    } else {
+        p.clip = p.text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(p.text) > innerWidth ||
+                 fm.height() > p.rect.height() - 2 * kTextGapY + 0.5;
+    }
+}
+
+void Engine::placePicture(Picture& picture, Placed& p) {
+    QByteArray data = picture.image();
+    if (!picture.dataField().isEmpty()) {
+        Dataset* dataset = report_.datasetLink(picture.dataLink());
+        Field* field = dataset ? dataset->findField(picture.dataField()) : nullptr;
+        if (!field)
+            throw Error(QStringLiteral("Campo no encontrado: %1.\"%2\"")
+                            .arg(picture.dataLink(), picture.dataField()));
+        data = field->isNull() ? QByteArray() : field->asBytes();
+    }
+    if (!data.isEmpty())
+        p.image = out_.imageIndex(data);
+}
+
+double Engine::layoutCells(Band& band, std::vector<Placed>& placed) {
+    for (const auto& cell : band.cells()) {
+        if (!cell->visible())
+            continue;
+        Placed p{cell.get(), cell->rect(), {}};
+        if (cell->kind() == Cell::Kind::Memo)
+            placeMemo(static_cast<Memo&>(*cell), p);
+        else if (cell->kind() == Cell::Kind::Picture)
+            placePicture(static_cast<Picture&>(*cell), p);
+        placed.push_back(std::move(p));
+    }
+    // Cells below a grown cell move down, top to bottom.
+    std::vector<size_t> order(placed.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return placed[a].cell->top() < placed[b].cell->top();
+    });
+    for (size_t k = 0; k < order.size(); ++k) {
+        Placed& c = placed[order[k]];
+        const QRectF design = c.cell->rect();
+        if (c.cell->shiftMode() == ShiftMode::Never)
+            continue;
+        double shift = 0;
+        for (size_t j = 0; j < k; ++j) {
+            const Placed& a = placed[order[j]];
+            const QRectF above = a.cell->rect();
+            if (above.bottom() > design.top() + 0.01 || !overlapsHorizontally(above, design))
+                continue;
+            double growth = a.rect.bottom() - above.bottom();
+            if (growth <= 0)
+                continue;
+            if (c.cell->shiftMode() == ShiftMode::WhenOverlapped &&
+                a.rect.bottom() <= design.top() + 0.01)
+                continue;
+            shift = std::max(shift, growth);
+        }
+        c.rect.translate(0, shift);
+    }
+    double height = band.height();
+    if (band.stretch()) {
+        for (const Placed& p : placed)
+            height = std::max(height, p.rect.bottom());
+    }
+    return height;
+}
+
+void Engine::printBand(Band& band) {
+    if (!band.visible())
+        return;
+    if (++depth_ > kMaxBandDepth) {
+        depth_ = 0;
+        throw Error(QStringLiteral("La banda %1 se imprime a sí misma sin fin").arg(band.name()));
+    }
+    report_.runEvent(band.onBeforePrint(), band);
+    if (!band.visible()) {
+        --depth_;
+        return;
+    }
+    std::vector<Placed> placed;
+    placed.reserve(band.cells().size());
+    const double height = layoutCells(band, placed);
+
+    if (pageHasContent_ && (band.startNewPage() || y_ + height > bottom_ + 0.01))
+        newPage();
+    PreparedPage& page = out_.pages.back();
+    const QPointF origin(left_, y_);
+    for (Placed& p : placed) {
+        DrawOp op;
+        op.rect = p.rect.translated(origin);
+        switch (p.cell->kind()) {
+            case Cell::Kind::Memo: {
+                const Memo& memo = static_cast<const Memo&>(*p.cell);
+                op.kind = DrawOp::Kind::Text;
+                op.hAlign = memo.hAlign();
+                op.vAlign = memo.vAlign();
+                op.wrap = memo.wordWrap();
+                op.clip = p.clip;
+                op.frame = quint8(memo.frame());
+                op.font = quint16(p.font);
+                op.text = std::move(p.text);
+                if (op.text.isEmpty() && op.frame == 0)
+                    continue;
+                break;
+            }
+            case Cell::Kind::Picture: {
+                if (p.image < 0)
+                    continue;
+                const QSizeF size = out_.images[p.image].size();
+                QSizeF fitted = size.scaled(op.rect.size(), Qt::KeepAspectRatio);
+                QRectF box(QPointF(), fitted);
+                box.moveCenter(op.rect.center());
+                op.kind = DrawOp::Kind::Image;
+                op.rect = box;
+                op.image = p.image;
+                break;
+            }
+            case Cell::Kind::Line:
+                op.kind = DrawOp::Kind::Line;
+                break;
+        }
+        page.ops.push_back(std::move(op));
+    }
+    page.bands.push_back({band.name(), y_, height});
+    y_ += height;
+    if (height > 0)
+        pageHasContent_ = true;
+
+    report_.runEvent(band.onAfterPrint(), band);
+    // The child is read now: the after-print event may have given it.
+    if (Band* child = band.child(); child && child->visible())
+        printBand(*child);
+    --depth_;
+}
+
+}  // namespace zx::report

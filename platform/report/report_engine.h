@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFontMetricsF>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/report/report.h"
+
+namespace zx::report {
+
+// One run of a report: passes the data bands over their datasets, runs the
+// events and lays the bands out on pages.
+class Engine {
+  public:
+    explicit Engine(Report& report);
+
+    void run();
+    void showBand(Band& band) { printBand(band); }
+    int pageNo() const { return int(out_.pages.size()); }
+
+  private:
+    struct Placed {
+        Cell* cell;
+        QRectF rect;  // in band coordinates, after growing and shifting
+        QString text;
+        bool clip = false;
+        int font = 0;
+        int image = -1;
+    };
+
+    void checkEvents() const;
+    void newPage();
+    void runDataBand(Band& band);
+    void printBand(Band& band);
+    double layoutCells(Band& band, std::vector<Placed>& placed);
+    void placeMemo(Memo& memo, Placed& p);
+    void placePicture(Picture& picture, Placed& p);
+    const QFontMetricsF& metrics(int font);
+
+    Report& report_;
+    PreparedReport& out_;
+    std::map<const Band*, std::vector<Band*>> details_;
+    std::vector<std::optional<QFontMetricsF>> metrics_;
+    double left_ = 0, top_ = 0, bottom_ = 0;
+    double y_ = 0;
+    bool pageHasContent_ = false;
+    int depth_ = 0;
+};
+
+}  // namespace zx::report
