@@ -264,6 +264,10 @@ class TDtmNmPlinz : public QObject {
     void SepararCadena(const QString& pStTexto, const QString& pStSeparador, QStringList& pSlLista);
     void ObtenerNodosNivel(std::array<qint32, 7>& pArNodos);
 
+    void nameOrganisationLevels(std::array<qint32, 7>& nodos);
+    std::array<zx::Field*, 7> levelCodeFields() const;
+    std::array<zx::Field*, 7> levelNameFields() const;
+
     void defineSelectionDatasets();
     void defineCompanyLookups();
     void definePerRecordDatasets();

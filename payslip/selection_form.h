@@ -6,15 +6,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class TWsFecha;
-
-namespace zx {
-class Field;
-}
 
 // The pay-slip selection form: company, period, source, options and the
 // institutional message above the base form's selection grid.
@@ -25,11 +19,11 @@ class TFrmNmPlinz : public TfrmFormaReporte {
     ~TFrmNmPlinz() override;
 
     QLabel* LblNroReg = nullptr;
-    QFrame* pnl1 = nullptr;
-    TWsFecha* WsFFinal = nullptr;
+    zx::TPanel* pnl1 = nullptr;
+    zx::TWsFecha* WsFFinal = nullptr;
     QLineEdit* EdtFechaFinal = nullptr;
     QLabel* Lbl1 = nullptr;
-    TWsFecha* WsFInicial = nullptr;
+    zx::TWsFecha* WsFInicial = nullptr;
     QLineEdit* EdtFechaInicial = nullptr;
     QLabel* Lbl2 = nullptr;
     QCheckBox* ChkAgruparConceptosstandar = nullptr;
@@ -41,8 +35,8 @@ class TFrmNmPlinz : public TfrmFormaReporte {
     QCheckBox* ChkPagina = nullptr;
 
     // Handlers; FormCreate and cmbEmpresaChange call the base ones first.
-    void FormCreate(QObject* Sender);
-    void cmbEmpresaChange(QObject* Sender);
+    void FormCreate(QObject* Sender) override;
+    void cmbEmpresaChange(QObject* Sender) override;
     void EdtFechaInicialExit(QObject* Sender);
     void EdtFechaFinalExit(QObject* Sender);
     void WsFInicialClick(QObject* Sender);
@@ -62,6 +56,8 @@ class TFrmNmPlinz : public TfrmFormaReporte {
     void createControls();
     void configureBaseComponents();
     void bindHandlers();
+    void setDefaultPeriod();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TFrmNmPlinz* FrmNmPlinz;
