@@ -282,12 +282,15 @@ void IniFile::updateFile() {
     QSaveFile file(d->path);
     auto fail = [&]() {
         throw Error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(d->path, file.errorString()));
+            QStringLiteral("Cannot write file \"%1\". %2").arg(d->path, file.errorString()));
     };
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail();
+    // Unbuffered, so that a short write shows here and not in a close that
+    // would still put the shortened file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        throw Error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(d->path, file.errorString()));
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         fail();
     }

@@ -229,13 +229,16 @@ QString formatText(const QString& format, const QVariantList& args,
             continue;
         }
         // "%" [index ":"] ["-"] [width] ["." precision] type
-        int number = 0;
-        qsizetype mark = i;
-        if (takeNumber(i, number) && i < n && format[i] == QLatin1Char(':')) {
-            next = number;
+        qsizetype digitsEnd = i;
+        while (digitsEnd < n && format[digitsEnd].unicode() >= '0' &&
+               format[digitsEnd].unicode() <= '9') {
+            ++digitsEnd;
+        }
+        if (digitsEnd > i && digitsEnd < n && format[digitsEnd] == QLatin1Char(':')) {
+            int index = 0;
+            takeNumber(i, index);
+            next = index;
             ++i;
-        } else {
-            i = mark;
         }
         const bool left = i < n && format[i] == QLatin1Char('-');
         if (left) {

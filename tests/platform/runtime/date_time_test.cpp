@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/runtime/qstring_printer.h"
+
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format_settings.h"
 
