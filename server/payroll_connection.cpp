@@ -1,0 +1,226 @@
+#include "server/payroll_connection.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTimeZone>
+#include <QUuid>
+
+#include "server/result_writer.h"
+
+namespace zx::server {
+
+namespace {
+
+// libpq "key=value" pairs, values optionally in single quotes.
+QHash<QString, QString> parseConnInfo(const QString& text) {
+    QHash<QString, QString> out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        qsizetype eq = text.indexOf('=', i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed();
+        i = eq + 1;
+        while (i < n && text[i].isSpace())
+            ++i;
+        QString value;
+        if (i < n && text[i] == '\'') {
+            ++i;
+            while (i < n && text[i] != '\'') {
+                if (text[i] == '\\' && i + 1 < n)
+                    ++i;
+                value += text[i++];
+            }
+            ++i;
+        } else {
+            while (i < n && !text[i].isSpace())
+                value += text[i++];
+        }
+        out.insert(key, value);
+    }
+    return out;
+}
+
+// Removes this thread's connections when the thread ends.
+struct ThreadConnections {
+    QString readName;
+    QString writeName;
+    ~ThreadConnections() {
+        for (const QString& name : {readName, writeName}) {
+            if (!name.isEmpty()) {
+                QSqlDatabase::database(name, false).close();
+                QSqlDatabase::removeDatabase(name);
+            }
+        }
+    }
+};
+
+thread_local ThreadConnections tlsConnections;
+
+}  // namespace
+
+PayrollConnection::PayrollConnection(const ServerSettings& settings) : settings_(settings) {
+    if (postgres()) {
+        const auto info = parseConnInfo(settings_.pgConnection);
+        pgHost_ = info.value("host", "localhost");
+        if (info.contains("port"))
+            pgHost_ += ':' + info.value("port");
+        pgDatabase_ = info.value("dbname");
+    }
+}
+
+QString PayrollConnection::engineCode() const {
+    return postgres() ? QStringLiteral("PG") : QStringLiteral("SQLITE");
+}
+
+QString PayrollConnection::databaseName() const {
+    return postgres() ? pgDatabase_ : QFileInfo(settings_.sqliteFile).fileName();
+}
+
+QString PayrollConnection::databaseServer() const {
+    return postgres() ? pgHost_ : QFileInfo(settings_.sqliteFile).absolutePath();
+}
+
+bool PayrollConnection::check(QString* error) {
+    if (!postgres()) {
+        const QFileInfo file(settings_.sqliteFile);
+        if (!file.exists() || !file.isFile()) {
+            *error = QStringLiteral("La base de datos %1 no existe (créela con wnmplinz-seed)")
+                         .arg(file.absoluteFilePath());
+            return false;
+        }
+    }
+    QSqlDatabase db;
+    if (!readConnection(&db, error))
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM GN_EMPRE"))) {
+        *error = QStringLiteral("La base de datos %1 no es una nómina: %2")
+                     .arg(postgres() ? pgDatabase_ : settings_.sqliteFile, q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool PayrollConnection::readConnection(QSqlDatabase* out, QString* error) {
+    return open(false, out, error);
+}
+
+bool PayrollConnection::writeConnection(QSqlDatabase* out, QString* error) {
+    return open(true, out, error);
+}
+
+bool PayrollConnection::open(bool writable, QSqlDatabase* out, QString* error) {
+    QString& name = writable ? tlsConnections.writeName : tlsConnections.readName;
+    if (!name.isEmpty()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen()) {
+            *out = db;
+            return true;
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+    }
+    const QString newName = QStringLiteral("zx-%1-%2")
+                                .arg(writable ? "rw" : "ro")
+                                .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QSqlDatabase db;
+    if (postgres()) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), newName);
+        const auto info = parseConnInfo(settings_.pgConnection);
+        QStringList options;
+        for (auto it = info.begin(); it != info.end(); ++it) {
+            if (it.key() == "host") {
+                db.setHostName(it.value());
+            } else if (it.key() == "port") {
+                db.setPort(it.value().toInt());
+            } else if (it.key() == "dbname") {
+                db.setDatabaseName(it.value());
+            } else if (it.key() == "user") {
+                db.setUserName(it.value());
+            } else if (it.key() == "password") {
+                db.setPassword(it.value());
+            } else {
+                options << it.key() + '=' + it.value();
+            }
+        }
+        db.setConnectOptions(options.join(';'));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), newName);
+        db.setDatabaseName(settings_.sqliteFile);
+        db.setConnectOptions(
+            writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")
+                     : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!db.open()) {
+        *error = QStringLiteral("No se pudo abrir la base de datos: %1").arg(db.lastError().text());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(newName);
+        return false;
+    }
+    QSqlQuery setup(db);
+    if (postgres()) {
+        // Bound date-times travel with a zone; the session must share the
+        // process's zone so that wall-clock values come back unchanged.
+        QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId()).remove('\'');
+        if (zone.isEmpty())
+            zone = QStringLiteral("UTC");
+        setup.exec(QStringLiteral("SET TIME ZONE '%1'").arg(zone));
+        if (!writable) {
+            setup.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        }
+    } else if (!writable) {
+        setup.exec(QStringLiteral("PRAGMA query_only = ON"));
+    }
+    name = newName;
+    *out = db;
+    return true;
+}
+
+bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<QVariant>& values,
+                                QByteArray* body, QString* error) {
+    QSqlDatabase db;
+    if (!readConnection(&db, error))
+        return false;
+    const bool pg = postgres();
+    if (pg) {
+        if (!db.transaction()) {
+            *error = db.lastError().text();
+            return false;
+        }
+        QSqlQuery readOnly(db);
+        if (!readOnly.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
+            *error = readOnly.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    bool ok = false;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(statement.text)) {
+            *error = q.lastError().text();
+        } else {
+            for (int i = 0; i < values.size(); ++i) {
+                q.bindValue(i, values[i]);
+            }
+            if (!q.exec()) {
+                *error = q.lastError().text();
+            } else {
+                ok = writeResult(q, pg, body, error);
+            }
+        }
+    }
+    if (pg)
+        db.rollback();
+    return ok;
+}
+
+}  // namespace zx::server

@@ -1,0 +1,278 @@
+#include "server/remote_methods.h"
+
+#include <sodium.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace zx::server {
+
+namespace {
+
+CallOutcome failure(int status, const QString& error) {
+    CallOutcome out;
+    out.status = status;
+    out.error = error;
+    return out;
+}
+
+QString trimRight(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+void logLine(const QString& text) {
+    std::fprintf(stdout, "wnmplinz-server: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+RemoteMethods::RemoteMethods(PayrollConnection& db, SessionStore& sessions,
+                             const ServerSettings& settings)
+    : db_(db), sessions_(sessions), settings_(settings) {}
+
+QString RemoteMethods::commaText(const QStringList& entries) {
+    QStringList out;
+    for (const QString& e : entries) {
+        bool quote = e.isEmpty();
+        for (const QChar c : e) {
+            if (c.unicode() <= ' ' || c == '"' || c == ',')
+                quote = true;
+        }
+        out << (quote ? '"' + QString(e).replace('"', "\"\"") + '"' : e);
+    }
+    return out.join(',');
+}
+
+QString RemoteMethods::permissionString(int company, QChar userType, bool moduleAllowed) {
+    return QString::number(company) + QString(5, userType) +
+           QString(5, moduleAllowed ? QChar('S') : QChar('N'));
+}
+
+CallOutcome RemoteMethods::call(const QString& method, const QList<Value>& args,
+                                const QString& token) {
+    if (method == QLatin1String("ProgramLogin"))
+        return programLogin(args);
+    const std::optional<Session> session = sessions_.find(token);
+    if (!session) {
+        return failure(403, QStringLiteral("Sesión no válida: inicie sesión con ProgramLogin"));
+    }
+    if (method == QLatin1String("AsignaEmpresa"))
+        return asignaEmpresa(args, token, *session);
+    if (method == QLatin1String("ActualizarSalidas"))
+        return actualizarSalidas(args, token, *session);
+    if (method == QLatin1String("ExistenNotas"))
+        return existenNotas(args, *session);
+    if (method == QLatin1String("ExecRemoteFunction")) {
+        // No remote function is published yet: code -1 and the reason.
+        CallOutcome out;
+        out.args = args;
+        const QString name = args.value(0).toText();
+        if (out.args.size() > 2)
+            out.args[2] = Value();
+        if (out.args.size() > 3) {
+            out.args[3] = Value(QStringLiteral("Función remota desconocida: %1").arg(name));
+        }
+        out.result = Value(-1);
+        return out;
+    }
+    return failure(
+        404, QStringLiteral("Método desconocido del servidor de aplicaciones: %1").arg(method));
+}
+
+CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
+    if (args.size() != 3 || !args[0].isArray() || args[0].toArray().size() != 8) {
+        return failure(400,
+                       QStringLiteral("ProgramLogin espera los datos de ingreso (8 elementos), "
+                                      "el arreglo de resultado y el texto de error"));
+    }
+    const QList<Value>& login = args[0].toArray();
+    const QString user = login[1].toText().trimmed().toUpper();
+    const QString password = login[2].toText();
+    const int hostCompany = login[4].isNullOrEmpty() ? 0 : login[4].toInt();
+    const QString module = login[5].toText();
+
+    CallOutcome out;
+    out.args = args;
+    auto answer = [&](int code, const QString& errorText) {
+        out.result = Value(code);
+        out.args[2] = Value(errorText);
+        return out;
+    };
+
+    QSqlDatabase db;
+    QString error;
+    if (!db_.readConnection(&db, &error))
+        return failure(500, error);
+
+    QString name, hash, blockedMessage;
+    QChar type('C');
+    bool blocked = false;
+    bool throughMenu = false;
+    bool known = false;
+    if (!user.isEmpty()) {
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("SELECT nom_usua, cla_usua, tip_usua, blo_usua, men_bloq, ing_menu "
+                           "FROM ZX_USUAR WHERE cod_usua = ?"));
+        q.addBindValue(user);
+        if (!q.exec())
+            return failure(500, q.lastError().text());
+        if (q.next()) {
+            known = true;
+            name = trimRight(q.value(0).toString());
+            hash = trimRight(q.value(1).toString());
+            const QString typeText = trimRight(q.value(2).toString());
+            type = typeText.isEmpty() ? QChar('C') : typeText.at(0);
+            blocked = trimRight(q.value(3).toString()) == QLatin1String("S");
+            blockedMessage = trimRight(q.value(4).toString());
+            throughMenu = trimRight(q.value(5).toString()) == QLatin1String("S");
+        }
+        const QByteArray secret = password.toUtf8();
+        const QByteArray stored = hash.toLatin1();
+        // Unknown users and wrong passwords get the same answer.
+        if (!known || crypto_pwhash_str_verify(stored.constData(), secret.constData(),
+                                               (unsigned long long)secret.size()) != 0) {
+            logLine(QStringLiteral("ingreso rechazado para %1").arg(user));
+            return answer(1, QStringLiteral("Usuario o contraseña incorrectos"));
+        }
+    }
+
+    QStringList codes, names;
+    QSet<int> companies;
+    bool moduleAllowed = false;
+    if (known) {
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("SELECT e.COD_EMPR, e.NOM_EMPR FROM ZX_USEMP u, GN_EMPRE e "
+                           "WHERE u.cod_usua = ? AND e.COD_EMPR = u.cod_empr "
+                           "ORDER BY e.COD_EMPR"));
+        q.addBindValue(user);
+        if (!q.exec())
+            return failure(500, q.lastError().text());
+        while (q.next()) {
+            companies.insert(q.value(0).toInt());
+            codes << QString::number(q.value(0).toInt());
+            names << trimRight(q.value(1).toString());
+        }
+        QSqlQuery r(db);
+        r.prepare(
+            QStringLiteral("SELECT acc_prog FROM ZX_DEREC WHERE cod_usua = ? "
+                           "AND UPPER(cod_prog) = UPPER(?)"));
+        r.addBindValue(user);
+        r.addBindValue(module);
+        if (!r.exec())
+            return failure(500, r.lastError().text());
+        const bool flag = r.next() && trimRight(r.value(0).toString()) == QLatin1String("S");
+        moduleAllowed = type == 'A' || type == 'D' || (type == 'C' && flag);
+        out.args[1] = Value(QList<Value>{
+            Value(db_.engineCode()),
+            Value(db_.databaseName()),
+            Value(db_.databaseServer()),
+            Value(blockedMessage.isEmpty() ? QStringLiteral("Acceso bloqueado") : blockedMessage),
+            Value(blocked),
+            Value(false),
+            Value(!companies.isEmpty()),
+            Value(commaText(codes)),
+            Value(commaText(names)),
+            Value(QString::fromLatin1(kServerVersion)),
+            Value(QStringLiteral(__DATE__)),
+            Value(permissionString(hostCompany, type, flag)),
+            Value(0),
+            Value(settings_.dateFormat),
+            Value::fromInt16(qint16(settings_.threads)),
+            Value(settings_.trace),
+        });
+    } else {
+        // No user code: the client tells the user so; no session is opened.
+        out.args[1] = Value(QList<Value>{
+            Value(db_.engineCode()), Value(db_.databaseName()), Value(db_.databaseServer()),
+            Value(QString()), Value(false), Value(false), Value(false), Value(QString()),
+            Value(QString()), Value(QString::fromLatin1(kServerVersion)),
+            Value(QStringLiteral(__DATE__)), Value(QString()), Value(0),
+            Value(settings_.dateFormat), Value::fromInt16(qint16(settings_.threads)),
+            Value(settings_.trace)});
+        return answer(0, QString());
+    }
+    if (!blocked) {
+        Session s;
+        s.user = user;
+        s.userType = type;
+        s.moduleAllowed = moduleAllowed;
+        s.module = module;
+        s.companies = companies;
+        out.newSession = sessions_.open(s);
+    }
+    logLine(QStringLiteral("ingreso de %1 (%2)%3").arg(user, module, blocked ? " bloqueado" : ""));
+    return answer(throughMenu ? 2 : 0, QString());
+}
+
+CallOutcome RemoteMethods::asignaEmpresa(const QList<Value>& args, const QString& token,
+                                         const Session& s) {
+    if (args.size() != 1 || !args[0].isArray() || args[0].toArray().isEmpty()) {
+        return failure(400,
+                       QStringLiteral("AsignaEmpresa espera un arreglo con el código de empresa"));
+    }
+    const Value& code = args[0].toArray().at(0);
+    const int company = code.isNumeric() ? code.toInt() : -1;
+    if (!s.companies.contains(company)) {
+        return failure(403, QStringLiteral("El usuario %1 no tiene acceso a la empresa %2")
+                                .arg(s.user, code.toText()));
+    }
+    sessions_.setCompany(token, company);
+    CallOutcome out;
+    out.args = args;
+    return out;
+}
+
+CallOutcome RemoteMethods::actualizarSalidas(const QList<Value>& args, const QString& token,
+                                             const Session& s) {
+    QSqlDatabase db;
+    QString error;
+    CallOutcome out;
+    out.args = args;
+    if (!db_.writeConnection(&db, &error))
+        return failure(500, error);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO ZX_SALID (cod_usua, cod_prog, cod_empr, fec_sali) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(s.user);
+    q.addBindValue(args.value(0).toText().left(20));
+    q.addBindValue(s.company >= 0 ? QVariant(s.company) : QVariant(QMetaType(QMetaType::Int)));
+    q.addBindValue(QDateTime::currentDateTime());
+    const bool recorded = q.exec();
+    if (!recorded)
+        error = q.lastError().text();
+    sessions_.close(token);
+    logLine(QStringLiteral("salida de %1 (%2)").arg(s.user, args.value(0).toText()));
+    if (!recorded)
+        return failure(500, QStringLiteral("No se registró la salida: %1").arg(error));
+    return out;
+}
+
+CallOutcome RemoteMethods::existenNotas(const QList<Value>& args, const Session& s) {
+    QSqlDatabase db;
+    QString error;
+    if (!db_.readConnection(&db, &error))
+        return failure(500, error);
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM ZX_NOTAS WHERE nom_form = ? "
+                       "AND (cod_usua IS NULL OR cod_usua = ?)"));
+    q.addBindValue(args.value(0).toText());
+    q.addBindValue(s.user);
+    if (!q.exec() || !q.next())
+        return failure(500, q.lastError().text());
+    CallOutcome out;
+    out.args = args;
+    out.result = Value(q.value(0).toInt() > 0);
+    return out;
+}
+
+}  // namespace zx::server

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <QString>
+
+namespace zx::server {
+
+// Reads every row of an executed query and writes the open's answer body in
+// the wire format: column names, column types (the declared types of table
+// columns; for computed columns the type of their values) and untyped cells.
+bool writeResult(QSqlQuery& query, bool postgres, QByteArray* body, QString* error);
+
+// Text of a JSON string, quotes included.
+void appendJsonString(QByteArray& out, const QString& text);
+
+}  // namespace zx::server

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zx::server {
+
+// Settings of wnmplinz-server, from the environment and then the command line
+// (the command line wins):
+//   WNMPLINZ_DB      --db FILE     SQLite payroll file (default "wnmplinz.db");
+//                                  it must exist: the server never creates it
+//   WNMPLINZ_PG      --pg CONNINFO PostgreSQL instead of SQLite, as libpq
+//                                  "key=value" pairs (host, port, dbname, user,
+//                                  password, ...); give it a role without
+//                                  superuser rights
+//   WNMPLINZ_HOST    --host ADDR   listening address (default 127.0.0.1)
+//   WNMPLINZ_PORT    --port N      listening port (default 8211; 0 picks a free
+//                                  one, printed on start)
+//   WNMPLINZ_THREADS --threads N   request threads (default 4; also the login's
+//                                  thread count)
+//   WNMPLINZ_DATE_FORMAT           session short date format (default dd/mm/yyyy)
+//   WNMPLINZ_TRACE                 1: the login reports trace mode on
+struct ServerSettings {
+    QString sqliteFile = QStringLiteral("wnmplinz.db");
+    QString pgConnection;
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 8211;
+    int threads = 4;
+    QString dateFormat = QStringLiteral("dd/mm/yyyy");
+    bool trace = false;
+
+    bool usesPostgres() const { return !pgConnection.isEmpty(); }
+
+    // Raises nothing; false with the reason in error for a bad argument.
+    static bool fromEnvironmentAndArguments(const QStringList& arguments, ServerSettings* out,
+                                            QString* error);
+};
+
+inline constexpr const char* kServerVersion = "1.0.0";
+inline constexpr const char* kServerClassGuid = "{D1C703B7-6F8F-401E-81A5-8A01B16B21B8}";
+inline constexpr const char* kServerClassName = "WNmPlinz.WNmPlinzDmr";
+
+}  // namespace zx::server
