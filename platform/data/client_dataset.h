@@ -12,7 +12,7 @@ namespace zx {
 // dataset's XML data packet.
 class ClientDataSet : public Dataset {
     Q_OBJECT
-public:
+  public:
     explicit ClientDataSet(QObject* parent = nullptr);
 
     // Opens an empty set with the fields added so far.
@@ -27,8 +27,11 @@ public:
     // Writes the packet; Error with the file name when it cannot.
     void saveToFile(const QString& path) const;
 
-protected:
+  protected:
     void openData() override;
+
+  private:
+    std::vector<Record> pendingRows_;  // records of a loaded packet, until open
 };
 
 }  // namespace zx

@@ -24,7 +24,7 @@ using Record = std::vector<Value>;  // one value per field, in field order
 // component name.
 class Dataset : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Dataset(QObject* parent = nullptr);
     ~Dataset() override;
 
@@ -34,7 +34,7 @@ public:
     void clearFields();
     int fieldCount() const;
     Field& field(int index) const;
-    Field* findField(const QString& name) const;  // letter case ignored
+    Field* findField(const QString& name) const;    // letter case ignored
     Field& fieldByName(const QString& name) const;  // DatabaseError when absent
     bool hasPersistentFields() const;
 
@@ -96,6 +96,10 @@ public:
     // for that row only when asked.
     Value valueAt(int row, int fieldIndex) const;
 
+    // Every stored record in dataset order, whatever the filter; calculated
+    // fields as last worked out.
+    void forEachRecord(const std::function<void(const Record&)>& visit) const;
+
     // Events, as the suite binds them in its resources.
     std::function<void(Dataset&)> beforeOpen;
     std::function<void(Dataset&)> afterOpen;
@@ -107,23 +111,27 @@ public:
     Value currentValue(int fieldIndex) const;
     void setCurrentValue(int fieldIndex, const Value& value);
 
-signals:
+  signals:
     void opened();
     void closed();
     void dataChanged();     // records, filter or fields changed
     void currentChanged();  // the cursor moved
 
-protected:
+  protected:
     // Fills the records on open. Subclasses call setRows; a subclass without
     // persistent fields defines them first with addField.
     virtual void openData() = 0;
     virtual void closeData() {}
+    // setRows while open replaces the records and moves to the first one.
+    // rows() is the record store itself, for filling it inside openData.
     void setRows(std::vector<Record> rows);
     std::vector<Record>& rows();
     void clearRows();
 
-private:
+  public:
     struct Impl;
+
+  private:
     std::unique_ptr<Impl> d;
 };
 

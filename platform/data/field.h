@@ -47,7 +47,7 @@ struct FieldDef {
 // A column of a dataset, read and written on the dataset's current record.
 // Owned by its dataset.
 class Field {
-public:
+  public:
     Field(Dataset* dataset, int index, FieldDef def);
 
     Dataset* dataset() const { return dataset_; }
@@ -59,7 +59,9 @@ public:
     bool required() const { return def_.required; }
     FieldKind kind() const { return def_.kind; }
     bool isCalculated() const { return def_.kind != FieldKind::Data; }
-    QString displayLabel() const { return def_.displayLabel.isEmpty() ? def_.name : def_.displayLabel; }
+    QString displayLabel() const {
+        return def_.displayLabel.isEmpty() ? def_.name : def_.displayLabel;
+    }
     void setDisplayLabel(const QString& label) { def_.displayLabel = label; }
     const QString& displayFormat() const { return def_.displayFormat; }
     void setDisplayFormat(const QString& pattern) { def_.displayFormat = pattern; }
@@ -92,7 +94,7 @@ public:
     // load rows, and by setValue).
     Value coerce(const Value& value) const;
 
-private:
+  private:
     Dataset* dataset_;
     int index_;
     FieldDef def_;

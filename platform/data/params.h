@@ -14,7 +14,7 @@ enum class ParamKind { Unknown, Input, Output, InputOutput, Result };
 // A statement parameter: name, declared type, kind and value (empty when
 // nothing was assigned).
 class Param {
-public:
+  public:
     Param() = default;
     Param(QString name, FieldType type = FieldType::Unknown, ParamKind kind = ParamKind::Unknown)
         : name_(std::move(name)), type_(type), kind_(kind) {}
@@ -38,7 +38,7 @@ public:
     void setAsDate(DateTime v);
     void setAsDateTime(DateTime v);
 
-private:
+  private:
     QString name_;
     FieldType type_ = FieldType::Unknown;
     ParamKind kind_ = ParamKind::Unknown;
@@ -47,7 +47,7 @@ private:
 
 // Parameters in statement order; names compare without regard to letter case.
 class ParamList {
-public:
+  public:
     int count() const { return int(items_.size()); }
     bool isEmpty() const { return items_.isEmpty(); }
     Param& operator[](int i) { return items_[i]; }
@@ -71,7 +71,7 @@ public:
     QList<Param>::const_iterator begin() const { return items_.begin(); }
     QList<Param>::const_iterator end() const { return items_.end(); }
 
-private:
+  private:
     QList<Param> items_;
 };
 

@@ -10,12 +10,24 @@
 
 namespace zx {
 
-enum class ValueType { Empty, Null, Boolean, Int16, Int32, Int64, Double, DateTime, Text, Blob, Array };
+enum class ValueType {
+    Empty,
+    Null,
+    Boolean,
+    Int16,
+    Int32,
+    Int64,
+    Double,
+    DateTime,
+    Text,
+    Blob,
+    Array
+};
 
 // The one value type of fields, parameters and the wire: a variant as the
 // suite's data layer knows it. Empty is "unassigned", Null is SQL NULL.
 class Value {
-public:
+  public:
     Value() = default;  // empty
     static Value null();
     Value(bool v) : data_(v) {}
@@ -60,7 +72,7 @@ public:
     // Name of the variant type, for messages ("Integer", "String", ...).
     QString typeName() const;
 
-private:
+  private:
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };

@@ -1,0 +1,651 @@
+#include "platform/data/dataset.h"
+
+#include <algorithm>
+
+#include "platform/data/dataset_impl.h"
+#include "platform/runtime/exceptions.h"
+
+namespace zx {
+
+namespace {
+
+constexpr qint64 kKeySpacing = qint64(1) << 32;
+
+bool storedAs(const Value& v, const FieldDef& def) {
+    switch (v.type()) {
+        case ValueType::Null:
+            return true;
+        case ValueType::Empty:
+            return false;
+        default:
+            break;
+    }
+    switch (def.type) {
+        case FieldType::Unknown:
+            return true;
+        case FieldType::SmallInt:
+            return v.type() == ValueType::Int16;
+        case FieldType::Integer:
+        case FieldType::Word:
+            return v.type() == ValueType::Int32;
+        case FieldType::LargeInt:
+            return v.type() == ValueType::Int64;
+        case FieldType::Boolean:
+            return v.type() == ValueType::Boolean;
+        case FieldType::Float:
+        case FieldType::Currency:
+            return v.type() == ValueType::Double;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            return v.type() == ValueType::DateTime;
+        case FieldType::String:
+        case FieldType::WideString:
+            return v.isText() && (def.size <= 0 || v.toText().size() <= def.size);
+        case FieldType::FixedChar:
+            return v.isText() && (def.size <= 0 || v.toText().size() == def.size);
+        case FieldType::Memo:
+            return v.isText();
+        case FieldType::Blob:
+        case FieldType::Graphic:
+            return v.type() == ValueType::Blob;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- order and visibility
+
+void Dataset::Impl::ensureOrder() {
+    if (orderValid) {
+        return;
+    }
+    order.clear();
+    order.reserve(size_t(alive));
+    for (RowId r = head; r >= 0; r = links[size_t(r)].next) {
+        order.push_back(r);
+    }
+    orderValid = true;
+}
+
+const std::vector<RowId>& Dataset::Impl::visible() {
+    if (filterOn()) {
+        return view;
+    }
+    ensureOrder();
+    return order;
+}
+
+int Dataset::Impl::positionOf(RowId row) {
+    if (row < 0) {
+        return -1;
+    }
+    const std::vector<RowId>& rows = visible();
+    auto it = std::lower_bound(rows.begin(), rows.end(), row,
+                               [this](RowId a, RowId b) { return keyLess(a, b); });
+    return it != rows.end() && *it == row ? int(it - rows.begin()) : -1;
+}
+
+RowId Dataset::Impl::firstVisible() const {
+    if (filterOn()) {
+        return view.empty() ? -1 : view.front();
+    }
+    return head;
+}
+
+RowId Dataset::Impl::lastVisible() const {
+    if (filterOn()) {
+        return view.empty() ? -1 : view.back();
+    }
+    return tail;
+}
+
+RowId Dataset::Impl::nextVisible(RowId row) {
+    if (row < 0) {
+        return -1;
+    }
+    if (!filterOn()) {
+        return links[size_t(row)].next;
+    }
+    const int pos = positionOf(row);
+    return pos >= 0 && size_t(pos + 1) < view.size() ? view[size_t(pos + 1)] : -1;
+}
+
+RowId Dataset::Impl::priorVisible(RowId row) {
+    if (row < 0) {
+        return -1;
+    }
+    if (!filterOn()) {
+        return links[size_t(row)].prev;
+    }
+    const int pos = positionOf(row);
+    return pos > 0 ? view[size_t(pos - 1)] : -1;
+}
+
+void Dataset::Impl::relabel() {
+    qint64 key = 0;
+    for (RowId r = head; r >= 0; r = links[size_t(r)].next) {
+        links[size_t(r)].key = key;
+        key += kKeySpacing;
+    }
+}
+
+void Dataset::Impl::link(RowId row, RowId before) {
+    RowLinks& l = links[size_t(row)];
+    if (before < 0) {
+        l.prev = tail;
+        l.next = -1;
+        l.key = tail >= 0 ? links[size_t(tail)].key + kKeySpacing : 0;
+        if (tail >= 0) {
+            links[size_t(tail)].next = row;
+        } else {
+            head = row;
+        }
+        tail = row;
+        return;
+    }
+    const RowId prev = links[size_t(before)].prev;
+    const qint64 high = links[size_t(before)].key;
+    const qint64 low = prev >= 0 ? links[size_t(prev)].key : high - 2 * kKeySpacing;
+    if (high - low < 2) {
+        relabel();
+        link(row, before);
+        return;
+    }
+    // Repeated inserts at one place take small steps, so a gap lasts long.
+    l.key = high - std::max<qint64>(1, std::min<qint64>((high - low) / 2, qint64(1) << 20));
+    l.prev = prev;
+    l.next = before;
+    links[size_t(before)].prev = row;
+    if (prev >= 0) {
+        links[size_t(prev)].next = row;
+    } else {
+        head = row;
+    }
+}
+
+void Dataset::Impl::unlink(RowId row) {
+    RowLinks& l = links[size_t(row)];
+    if (l.prev >= 0) {
+        links[size_t(l.prev)].next = l.next;
+    } else {
+        head = l.next;
+    }
+    if (l.next >= 0) {
+        links[size_t(l.next)].prev = l.prev;
+    } else {
+        tail = l.prev;
+    }
+    l.prev = l.next = -1;
+}
+
+// ---- records
+
+void Dataset::Impl::fieldsChanged() {
+    types.clear();
+    anyCalculated = false;
+    for (const auto& f : fields) {
+        types.push_back(f->dataType());
+        anyCalculated = anyCalculated || f->isCalculated();
+    }
+}
+
+void Dataset::Impl::adoptRows() {
+    const size_t n = records.size();
+    const size_t width = fields.size();
+    for (Record& row : records) {
+        row.resize(width, Value::null());
+        for (size_t i = 0; i < width; ++i) {
+            const Field& f = *fields[i];
+            if (f.isCalculated()) {
+                row[i] = Value::null();
+            } else if (!storedAs(row[i], f.def())) {
+                row[i] = f.coerce(row[i]);
+            }
+        }
+    }
+    links.assign(n, RowLinks{});
+    for (size_t i = 0; i < n; ++i) {
+        links[i].key = qint64(i) * kKeySpacing;
+        links[i].prev = RowId(i) - 1;
+        links[i].next = i + 1 < n ? RowId(i + 1) : -1;
+    }
+    head = n ? 0 : -1;
+    tail = n ? RowId(n - 1) : -1;
+    alive = int(n);
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = RowId(i);
+    }
+    orderValid = true;
+    indexes.clear();
+    view.clear();
+}
+
+void Dataset::Impl::reset() {
+    records.clear();
+    links.clear();
+    order.clear();
+    orderValid = true;
+    view.clear();
+    indexes.clear();
+    head = tail = -1;
+    alive = 0;
+    cur = -1;
+    eof = bof = true;
+    buffer.clear();
+    editRow = insertBefore = cursorBeforeInsert = -1;
+}
+
+// ---- cursor
+
+void Dataset::Impl::ensureCalc(RowId row) {
+    RowLinks& l = links[size_t(row)];
+    if (l.calcValid) {
+        return;
+    }
+    if (!anyCalculated || !q->onCalcFields) {
+        l.calcValid = true;
+        return;
+    }
+    Record& values = records[size_t(row)];
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i]->isCalculated()) {
+            values[i] = Value::null();
+        }
+    }
+    const RowId savedRow = calcRow;
+    const DatasetState savedState = state;
+    calcRow = row;
+    state = DatasetState::CalcFields;
+    struct Restore {
+        Impl* d;
+        RowId row;
+        DatasetState state;
+        ~Restore() {
+            d->calcRow = row;
+            d->state = state;
+        }
+    } restore{this, savedRow, savedState};
+    q->onCalcFields(*q);
+    links[size_t(row)].calcValid = true;
+}
+
+// After the cursor moved onto a record (or an insert began): calculated
+// fields of that record, then the after-scroll event, then the controls.
+void Dataset::Impl::settle(bool scrolled) {
+    if (cur >= 0 && state == DatasetState::Browse) {
+        links[size_t(cur)].calcValid = false;
+        ensureCalc(cur);
+    }
+    if (scrolled && q->afterScroll) {
+        q->afterScroll(*q);
+    }
+    notifyCurrent();
+}
+
+void Dataset::Impl::notifyData() {
+    if (disabled) {
+        pendingData = true;
+    } else {
+        emit q->dataChanged();
+    }
+}
+
+void Dataset::Impl::notifyCurrent() {
+    if (disabled) {
+        pendingCurrent = true;
+    } else {
+        emit q->currentChanged();
+    }
+}
+
+void Dataset::Impl::checkActive() const {
+    if (!active) {
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                                .arg(q->objectName()));
+    }
+}
+
+void Dataset::Impl::checkBrowse() {
+    checkActive();
+    if (editing()) {
+        q->post();
+    }
+}
+
+// ---- Dataset
+
+Dataset::Dataset(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this)) {}
+
+Dataset::~Dataset() = default;
+
+Field& Dataset::addField(const FieldDef& def) {
+    if (d->active && !d->opening) {
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset")
+                                .arg(objectName()));
+    }
+    if (findField(def.name)) {
+        throw DatabaseError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
+    }
+    if (!d->opening) {
+        d->persistent = true;
+    }
+    d->fields.push_back(std::make_unique<Field>(this, int(d->fields.size()), def));
+    d->fieldsChanged();
+    return *d->fields.back();
+}
+
+void Dataset::clearFields() {
+    if (d->active) {
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset")
+                                .arg(objectName()));
+    }
+    d->fields.clear();
+    d->persistent = false;
+    d->fieldsChanged();
+    d->filter = FilterExpression::parse(d->filterText);
+}
+
+int Dataset::fieldCount() const {
+    return int(d->fields.size());
+}
+
+Field& Dataset::field(int index) const {
+    if (index < 0 || index >= fieldCount()) {
+        throw DatabaseError(QStringLiteral("Field index out of range"));
+    }
+    return *d->fields[size_t(index)];
+}
+
+Field* Dataset::findField(const QString& name) const {
+    for (const auto& f : d->fields) {
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) {
+            return f.get();
+        }
+    }
+    return nullptr;
+}
+
+Field& Dataset::fieldByName(const QString& name) const {
+    Field* f = findField(name);
+    if (!f) {
+        throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    }
+    return *f;
+}
+
+bool Dataset::hasPersistentFields() const {
+    return d->persistent;
+}
+
+void Dataset::open() {
+    if (d->active) {
+        return;
+    }
+    if (beforeOpen) {
+        beforeOpen(*this);
+    }
+    try {
+        d->reset();
+        d->opening = true;
+        d->active = true;
+        d->state = DatasetState::Browse;
+        openData();
+        d->opening = false;
+        d->adoptRows();
+        if (!d->filter.isBound()) {
+            if (d->filtered) {
+                d->filter.bind(*this);
+            } else {
+                try {
+                    d->filter.bind(*this);
+                } catch (const DatabaseError&) {
+                    // Checked again when filtering is switched on.
+                }
+            }
+        }
+        d->rebuildView();
+    } catch (...) {
+        d->opening = false;
+        d->active = false;
+        d->state = DatasetState::Inactive;
+        d->reset();
+        if (!d->persistent) {
+            d->fields.clear();
+            d->fieldsChanged();
+        }
+        throw;
+    }
+    d->cur = d->firstVisible();
+    d->bof = true;
+    d->eof = d->cur < 0;
+    emit opened();
+    if (afterOpen) {
+        afterOpen(*this);
+    }
+    d->notifyData();
+    d->settle(d->cur >= 0);
+}
+
+void Dataset::close() {
+    if (!d->active) {
+        return;
+    }
+    if (beforeClose) {
+        beforeClose(*this);
+    }
+    closeData();
+    d->active = false;
+    d->state = DatasetState::Inactive;
+    d->reset();
+    if (!d->persistent) {
+        d->fields.clear();
+        d->fieldsChanged();
+        d->filter = FilterExpression::parse(d->filterText);
+    }
+    emit closed();
+    d->notifyData();
+}
+
+bool Dataset::active() const {
+    return d->active;
+}
+
+DatasetState Dataset::state() const {
+    return d->state;
+}
+
+void Dataset::first() {
+    d->checkBrowse();
+    d->cur = d->firstVisible();
+    d->bof = true;
+    d->eof = d->cur < 0;
+    d->settle(d->cur >= 0);
+}
+
+void Dataset::last() {
+    d->checkBrowse();
+    d->cur = d->lastVisible();
+    d->eof = true;
+    d->bof = d->cur < 0;
+    d->settle(d->cur >= 0);
+}
+
+void Dataset::next() {
+    d->checkBrowse();
+    if (d->eof) {
+        return;
+    }
+    const RowId n = d->nextVisible(d->cur);
+    if (n < 0) {
+        d->eof = true;
+        return;
+    }
+    d->cur = n;
+    d->bof = false;
+    d->settle(true);
+}
+
+void Dataset::prior() {
+    d->checkBrowse();
+    if (d->bof) {
+        return;
+    }
+    const RowId p = d->priorVisible(d->cur);
+    if (p < 0) {
+        d->bof = true;
+        return;
+    }
+    d->cur = p;
+    d->eof = false;
+    d->settle(true);
+}
+
+bool Dataset::eof() const {
+    return !d->active || d->eof;
+}
+
+bool Dataset::bof() const {
+    return !d->active || d->bof;
+}
+
+bool Dataset::isEmpty() const {
+    return !d->active || (d->visibleCount() == 0 && d->state != DatasetState::Insert);
+}
+
+int Dataset::recordCount() const {
+    return d->active ? d->visibleCount() : 0;
+}
+
+int Dataset::recNo() const {
+    if (!d->active || d->cur < 0) {
+        return 0;
+    }
+    return d->positionOf(d->cur) + 1;
+}
+
+void Dataset::setRecNo(int recNo) {
+    d->checkBrowse();
+    if (recNo < 1 || recNo > d->visibleCount()) {
+        return;
+    }
+    d->cur = d->visible()[size_t(recNo - 1)];
+    d->bof = d->eof = false;
+    d->settle(true);
+}
+
+Dataset::Bookmark Dataset::bookmark() const {
+    return d->active ? d->cur : -1;
+}
+
+bool Dataset::bookmarkValid(Bookmark bookmark) const {
+    return d->active && bookmark >= 0 && size_t(bookmark) < d->links.size() &&
+           d->links[size_t(bookmark)].alive && d->passes(RowId(bookmark));
+}
+
+void Dataset::gotoBookmark(Bookmark bookmark) {
+    d->checkBrowse();
+    if (!bookmarkValid(bookmark)) {
+        throw DatabaseError(QStringLiteral("%1: Record not found").arg(objectName()));
+    }
+    d->cur = RowId(bookmark);
+    d->bof = d->eof = false;
+    d->settle(true);
+}
+
+void Dataset::disableControls() {
+    ++d->disabled;
+}
+
+void Dataset::enableControls() {
+    if (d->disabled == 0 || --d->disabled > 0) {
+        return;
+    }
+    if (d->pendingData) {
+        d->pendingData = false;
+        emit dataChanged();
+    }
+    if (d->pendingCurrent) {
+        d->pendingCurrent = false;
+        emit currentChanged();
+    }
+}
+
+bool Dataset::controlsDisabled() const {
+    return d->disabled > 0;
+}
+
+Value Dataset::valueAt(int row, int fieldIndex) const {
+    if (!d->active || row < 0 || row >= d->visibleCount() || fieldIndex < 0 ||
+        fieldIndex >= fieldCount()) {
+        return Value::null();
+    }
+    const RowId r = d->visible()[size_t(row)];
+    if (d->fields[size_t(fieldIndex)]->isCalculated()) {
+        d->ensureCalc(r);
+    }
+    return d->records[size_t(r)][size_t(fieldIndex)];
+}
+
+Value Dataset::currentValue(int fieldIndex) const {
+    if (fieldIndex < 0 || fieldIndex >= fieldCount()) {
+        return Value::null();
+    }
+    if (d->calcRow >= 0) {
+        return d->records[size_t(d->calcRow)][size_t(fieldIndex)];
+    }
+    if (d->editing()) {
+        return d->buffer[size_t(fieldIndex)];
+    }
+    if (!d->active || d->cur < 0) {
+        return Value::null();
+    }
+    if (d->fields[size_t(fieldIndex)]->isCalculated()) {
+        d->ensureCalc(d->cur);
+    }
+    return d->records[size_t(d->cur)][size_t(fieldIndex)];
+}
+
+void Dataset::setCurrentValue(int fieldIndex, const Value& value) {
+    const Field& f = field(fieldIndex);
+    if (d->calcRow >= 0 && f.isCalculated()) {
+        d->records[size_t(d->calcRow)][size_t(fieldIndex)] = value;
+        return;
+    }
+    if (!d->editing() || d->calcRow >= 0) {
+        throw DatabaseError(
+            QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    }
+    d->buffer[size_t(fieldIndex)] = value;
+}
+
+void Dataset::setRows(std::vector<Record> rows) {
+    d->records = std::move(rows);
+    if (d->active && !d->opening) {
+        d->adoptRows();
+        d->rebuildView();
+        d->cur = d->firstVisible();
+        d->bof = true;
+        d->eof = d->cur < 0;
+        d->notifyData();
+        d->settle(d->cur >= 0);
+    }
+}
+
+std::vector<Record>& Dataset::rows() {
+    return d->records;
+}
+
+void Dataset::clearRows() {
+    setRows({});
+}
+
+void Dataset::forEachRecord(const std::function<void(const Record&)>& visit) const {
+    for (RowId r = d->head; r >= 0; r = d->links[size_t(r)].next) {
+        visit(d->records[size_t(r)]);
+    }
+}
+
+}  // namespace zx

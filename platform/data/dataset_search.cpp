@@ -1,0 +1,278 @@
+#include <algorithm>
+
+#include "platform/data/dataset.h"
+#include "platform/data/dataset_impl.h"
+#include "platform/data/value_compare.h"
+#include "platform/runtime/exceptions.h"
+
+namespace zx {
+
+// ---- indexes
+
+RecordIndex& Dataset::Impl::indexFor(std::vector<int> fieldIndexes, bool caseInsensitive) {
+    for (auto& index : indexes) {
+        if (index->fields == fieldIndexes && index->caseInsensitive == caseInsensitive) {
+            return *index;
+        }
+    }
+    auto index = std::make_unique<RecordIndex>();
+    index->fields = std::move(fieldIndexes);
+    index->caseInsensitive = caseInsensitive;
+    index->buckets.reserve(alive);
+    for (RowId r = head; r >= 0; r = links[size_t(r)].next) {
+        index->buckets[keyOf(*index, records[size_t(r)])].push_back(r);
+    }
+    indexes.push_back(std::move(index));
+    return *indexes.back();
+}
+
+QByteArray Dataset::Impl::keyOf(const RecordIndex& index, const Record& row) const {
+    QByteArray key;
+    for (int f : index.fields) {
+        appendKeyPart(key, row[size_t(f)], types[size_t(f)], index.caseInsensitive);
+    }
+    return key;
+}
+
+void Dataset::Impl::indexAdd(RowId row) {
+    for (auto& index : indexes) {
+        index->buckets[keyOf(*index, records[size_t(row)])].push_back(row);
+    }
+}
+
+void Dataset::Impl::indexRemove(RowId row) {
+    for (auto& index : indexes) {
+        auto it = index->buckets.find(keyOf(*index, records[size_t(row)]));
+        if (it == index->buckets.end()) {
+            continue;
+        }
+        std::vector<RowId>& bucket = it.value();
+        auto pos = std::find(bucket.begin(), bucket.end(), row);
+        if (pos != bucket.end()) {
+            *pos = bucket.back();
+            bucket.pop_back();
+        }
+        if (bucket.empty()) {
+            index->buckets.erase(it);
+        }
+    }
+}
+
+// ---- filter
+
+bool Dataset::Impl::passes(RowId row) {
+    if (!filterOn()) {
+        return true;
+    }
+    if (filter.usesCalculatedFields()) {
+        ensureCalc(row);
+    }
+    return filter.matches(records[size_t(row)], caseInsensitiveFilter());
+}
+
+void Dataset::Impl::rebuildView() {
+    view.clear();
+    if (!filterOn()) {
+        return;
+    }
+    const auto equalities = filter.equalities();
+    if (equalities) {
+        // Field = constant on every field: the matching records come from an
+        // index, so the cost follows the records selected, not the set.
+        auto pairs = *equalities;
+        std::sort(pairs.begin(), pairs.end(),
+                  [](const auto& a, const auto& b) { return a.field < b.field; });
+        std::vector<int> fieldIndexes;
+        for (const auto& p : pairs) {
+            fieldIndexes.push_back(p.field);
+        }
+        const bool ci = caseInsensitiveFilter();
+        RecordIndex& index = indexFor(fieldIndexes, ci);
+        QByteArray key;
+        for (const auto& p : pairs) {
+            appendKeyPart(key, p.constant, types[size_t(p.field)], ci);
+        }
+        auto it = index.buckets.constFind(key);
+        if (it != index.buckets.constEnd()) {
+            view = it.value();
+            std::sort(view.begin(), view.end(), [this](RowId a, RowId b) { return keyLess(a, b); });
+        }
+        return;
+    }
+    ensureOrder();
+    for (RowId r : order) {
+        if (passes(r)) {
+            view.push_back(r);
+        }
+    }
+}
+
+void Dataset::Impl::applyFilter() {
+    if (!active) {
+        return;
+    }
+    checkBrowse();
+    rebuildView();
+    cur = firstVisible();
+    bof = true;
+    eof = cur < 0;
+    notifyData();
+    settle(false);
+}
+
+QString Dataset::filter() const {
+    return d->filterText;
+}
+
+void Dataset::setFilter(const QString& text) {
+    FilterExpression expression = FilterExpression::parse(text);
+    if (!d->fields.empty()) {
+        expression.bind(*this);
+    }
+    const bool wasOn = d->filterOn();
+    d->filterText = text;
+    d->filter = std::move(expression);
+    if (wasOn || d->filterOn()) {
+        d->applyFilter();
+    }
+}
+
+bool Dataset::filtered() const {
+    return d->filtered;
+}
+
+void Dataset::setFiltered(bool on) {
+    if (on == d->filtered) {
+        return;
+    }
+    if (on && !d->filter.isBound() && !d->fields.empty()) {
+        d->filter.bind(*this);
+    }
+    const bool wasOn = d->filterOn();
+    d->filtered = on;
+    if (wasOn || d->filterOn()) {
+        d->applyFilter();
+    }
+}
+
+unsigned Dataset::filterOptions() const {
+    return d->filterOptions;
+}
+
+void Dataset::setFilterOptions(unsigned options) {
+    if (options == d->filterOptions) {
+        return;
+    }
+    d->filterOptions = options;
+    if (d->filterOn()) {
+        d->applyFilter();
+    }
+}
+
+// ---- locate
+
+namespace {
+
+bool locateMatches(const Value& stored, const Value& wanted, FieldType type, bool ci,
+                   bool partial) {
+    if (wanted.isNullOrEmpty() || stored.isNullOrEmpty()) {
+        return wanted.isNullOrEmpty() && stored.isNullOrEmpty();
+    }
+    if (compareClassOf(type) == CompareClass::Number) {
+        double x = 0;
+        double y = 0;
+        return tryNumber(stored, x) && tryNumber(wanted, y) && x == y;
+    }
+    const QString a = comparableText(stored, type, ci);
+    const QString b = comparableText(wanted, type, ci);
+    return partial ? a.startsWith(b) : a == b;
+}
+
+}  // namespace
+
+bool Dataset::locate(const QString& keyFields, const Value& keyValues, unsigned options) {
+    d->checkBrowse();
+    std::vector<int> fieldIndexes;
+    for (const QString& name : keyFields.split(QLatin1Char(';'))) {
+        fieldIndexes.push_back(fieldByName(name.trimmed()).index());
+    }
+    QList<Value> values;
+    if (keyValues.isArray()) {
+        values = keyValues.toArray();
+    } else {
+        values.append(keyValues);
+    }
+    if (values.size() != qsizetype(fieldIndexes.size())) {
+        throw DatabaseError(QStringLiteral("%1: %2 key values given for the %3 key fields \"%4\"")
+                                .arg(objectName())
+                                .arg(values.size())
+                                .arg(fieldIndexes.size())
+                                .arg(keyFields));
+    }
+    const bool ci = (options & LocateCaseInsensitive) != 0;
+    const bool partial = (options & LocatePartialKey) != 0;
+    bool indexable = !partial;
+    for (int f : fieldIndexes) {
+        indexable = indexable && !d->fields[size_t(f)]->isCalculated();
+    }
+
+    RowId found = -1;
+    if (indexable) {
+        // Lookups repeat on the same key fields: one index answers them all.
+        std::vector<size_t> byField(fieldIndexes.size());
+        for (size_t i = 0; i < byField.size(); ++i) {
+            byField[i] = i;
+        }
+        std::sort(byField.begin(), byField.end(),
+                  [&](size_t a, size_t b) { return fieldIndexes[a] < fieldIndexes[b]; });
+        std::vector<int> sortedFields;
+        QByteArray key;
+        for (size_t i : byField) {
+            const int f = fieldIndexes[i];
+            if (!sortedFields.empty() && sortedFields.back() == f) {
+                continue;
+            }
+            sortedFields.push_back(f);
+            appendKeyPart(key, values[qsizetype(i)], d->types[size_t(f)], ci);
+        }
+        if (sortedFields.size() == fieldIndexes.size()) {
+            const RecordIndex& index = d->indexFor(sortedFields, ci);
+            auto it = index.buckets.constFind(key);
+            if (it != index.buckets.constEnd()) {
+                for (RowId r : it.value()) {
+                    if ((found < 0 || d->keyLess(r, found)) && d->passes(r)) {
+                        found = r;
+                    }
+                }
+            }
+        } else {
+            indexable = false;
+        }
+    }
+    if (!indexable) {
+        for (RowId r : d->visible()) {
+            bool match = true;
+            for (size_t i = 0; match && i < fieldIndexes.size(); ++i) {
+                const int f = fieldIndexes[i];
+                if (d->fields[size_t(f)]->isCalculated()) {
+                    d->ensureCalc(r);
+                }
+                match = locateMatches(d->records[size_t(r)][size_t(f)], values[qsizetype(i)],
+                                      d->types[size_t(f)], ci, partial);
+            }
+            if (match) {
+                found = r;
+                break;
+            }
+        }
+    }
+    if (found < 0) {
+        return false;
+    }
+    d->cur = found;
+    d->bof = d->eof = false;
+    d->settle(true);
+    return true;
+}
+
+}  // namespace zx
