@@ -100,12 +100,6 @@ qint64 redondeoPar(long double x) {
     return entero;
 }
 
-zx::Error fueraDeRango(const QString& valor) {
-    return zx::Error(QStringLiteral("El monto %1 no se puede escribir en letras: su parte entera "
-                                    "debe estar entre 0 y 999.999.999.999.999.")
-                         .arg(valor));
-}
-
 QString textoCentavos(qint64 centavos) {
     if (centavos == 0) {
         return {};
@@ -144,7 +138,9 @@ QString TextoOnceADiecinueve(const QString& pStNumero) {
 
 qint16 CargarDigitos(qint64 pValor) {
     if (pValor < 0 || static_cast<double>(pValor) >= kMontoEscritoLimite) {
-        throw fueraDeRango(QString::number(pValor));
+        throw zx::Error(QStringLiteral("El número %1 no se puede escribir en letras: debe estar "
+                                       "entre 0 y 999.999.999.999.999.")
+                            .arg(pValor));
     }
     gArDigitos = QString::number(pValor);
     return static_cast<qint16>(gArDigitos.size());
@@ -216,8 +212,8 @@ void CargarTextos() {
             gStFormatoCentavo = std::move(formato);
         }
     } catch (...) {
-        // A file that cannot be read keeps the words of the last good read:
-        // the amount is printed inside a report, which must go on.
+        // Should reading raise, the words of the last good read stay: the
+        // amount is printed inside a report, which must go on.
     }
     gArNumeros = kNumeros;
 }
@@ -228,7 +224,9 @@ QString MontoEscrito(double pDbValor) {
         return textoCero();
     }
     if (!std::isfinite(pDbValor) || std::fabs(pDbValor) >= kMontoEscritoLimite) {
-        throw fueraDeRango(QString::number(pDbValor, 'g', 17));
+        throw zx::Error(QStringLiteral("El monto %1 no se puede escribir en letras: su valor "
+                                       "absoluto debe ser menor que 1.000.000.000.000.000.")
+                            .arg(QString::number(pDbValor, 'g', 17)));
     }
     const QString signo = pDbValor < 0 ? QStringLiteral("MENOS ") : QString();
     // In extended precision the fraction times 100 is exact, so the tie rule
