@@ -32,6 +32,9 @@ QByteArray escaped(const QString& text) {
             out += "\\tab ";
         } else if (u < 0x80) {
             out += char(u);
+        } else if (u >= 0xA0 && u <= 0xFF) {
+            // The code page's own letters (ñ, ó) as readers of any age take them.
+            out += "\\'" + QByteArray::number(u, 16);
         } else {
             out += "\\u" + QByteArray::number(short(u)) + '?';
         }

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/report/pdf_export.h"
+#include "platform/report/report.h"
+#include "platform/report/rtf_export.h"
+#include "platform/report/xlsx_export.h"
+#include "platform/runtime/exceptions.h"
+#include "tests/platform/report/report_fixture.h"
+
+namespace zx::report {
+namespace {
+
+using testing::makeSlips;
+using testing::SlipLayout;
+
+QString run(const QString& program, const QStringList& args, const QString& workDir = {},
+            bool latin1 = false) {
+    QProcess process;
+    // unrtf writes the pictures it finds into its working folder.
+    if (!workDir.isEmpty())
+        process.setWorkingDirectory(workDir);
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    const QByteArray out = process.readAllStandardOutput();
+    return latin1 ? QString::fromLatin1(out) : QString::fromUtf8(out);
+}
+
+// Three slips of 40 lines over three pages, each headed by the same logo.
+class ReportOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        data_ = makeSlips({40, 40, 40});
+        const QByteArray logo = testing::pngImage(300, 200);
+        for (data_.slips->first(); !data_.slips->eof(); data_.slips->next()) {
+            data_.slips->edit();
+            data_.slips->fieldByName(QStringLiteral("LOGO")).setValue(Value(logo));
+            data_.slips->post();
+        }
+        layout_ = std::make_unique<SlipLayout>(data_);
+        layout_->group->setStartNewPage(true);
+        layout_->group->setHeightMm(25);
+        layout_->group->addPicture(QStringLiteral("Picture1"), 150, 1.06, 35, 21)
+            .setDataField(QStringLiteral("Slips"), QStringLiteral("LOGO"));
+        auto& title = layout_->group->addMemo(QStringLiteral("MmoTitulo"), 0, 8, 100, 5);
+        title.setText(QStringLiteral("Comprobante de Nómina No."));
+        title.setFont(10, true);
+        title.setFrame(FrameAll);
+        layout_->footer->addLine(QStringLiteral("Line1"), 0, 0, 195);
+        auto& total = layout_->footer->addMemo(QStringLiteral("MmDevengo"), 120, 1, 25, 5);
+        total.setText(QStringLiteral("$ 3.500.000,00"));
+        total.setAlignment(HAlign::Right, VAlign::Center);
+        layout_->report.prepare();
+        ASSERT_EQ(layout_->report.prepared().pageCount(), 3);
+    }
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    const PreparedReport& prepared() const { return layout_->report.prepared(); }
+
+    QTemporaryDir dir_;
+    testing::SlipData data_;
+    std::unique_ptr<SlipLayout> layout_;
+};
+
+TEST_F(ReportOutput, TextsAreDrawnWithTheMetricTwinOfArial) {
+    QFontInfo info(makeFont(11, false));
+    EXPECT_TRUE(info.family().contains(QStringLiteral("Liberation Sans")))
+        << info.family().toStdString();
+}
+
+TEST_F(ReportOutput, PdfReadsBackWithItsTextsAuthorSubjectAndOneLogo) {
+    const QString file = path("slips.pdf");
+    exportPdf(prepared(), file);
+
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+FastReport\\n"))));
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Subject:\\s+FastReport PDF export\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Encrypted:\\s+no"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 791 pts"))))
+        << info.toStdString();
+
+    const QString page1 =
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             QStringLiteral("-layout"), file, QStringLiteral("-")});
+    EXPECT_TRUE(page1.contains(QStringLiteral("Comprobante de Nómina No."))) << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("Slip 1")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("L1.40")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("$ 3.500.000,00")));
+    EXPECT_FALSE(page1.contains(QStringLiteral("Slip 2")));
+    const QString page3 = run(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
+                               QStringLiteral("3"), file, QStringLiteral("-")});
+    EXPECT_TRUE(page3.contains(QStringLiteral("L3.1")));
+
+    // Where a text lands: the header title's box starts 10 mm from the left
+    // and 5 + 8 mm from the top.
+    const QString boxes =
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                       "yMax=\"[\\d.]+\">Comprobante"));
+    auto m = word.match(boxes);
+    ASSERT_TRUE(m.hasMatch()) << boxes.left(2000).toStdString();
+    const double xMm = m.captured(1).toDouble() * 25.4 / 72;
+    const double yMm = m.captured(2).toDouble() * 25.4 / 72;
+    EXPECT_NEAR(xMm, 10 + 0.53, 0.3);  // the cell's text gap is 2 units
+    EXPECT_NEAR(yMm, 13.5, 1.0);
+
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_EQ(bytes.count("/Subtype /Image"), 1);
+    EXPECT_EQ(bytes.count("/Outlines"), 0);
+}
+
+TEST_F(ReportOutput, SpreadsheetHoldsTheTextsInPlacedCells) {
+    const QString file = path("slips.xlsx");
+    exportXlsx(prepared(), file);
+    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file,
+                                                          QStringLiteral("xl/sharedStrings.xml")});
+    for (const char* text :
+         {"Comprobante de Nómina No.", "Slip 1", "Slip 3", "L2.40", "$ 3.500.000,00"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(text)));
+    }
+    const QString sheet =
+        run(QStringLiteral("unzip"),
+            {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<rowBreaks count=\"2\"")));
+    const QString list = run(QStringLiteral("unzip"), {QStringLiteral("-l"), file});
+    EXPECT_EQ(list.count(QStringLiteral("xl/media/image")), 1) << list.toStdString();
+}
+
+TEST_F(ReportOutput, RichTextOpensInUnrtfWithTheTexts) {
+    const QString file = path("slips.rtf");
+    exportRtf(prepared(), file);
+    const QString text = run(QStringLiteral("unrtf"), {QStringLiteral("--text"), file}, dir_.path(),
+                             /*latin1=*/true);  // unrtf writes the document's code page
+    for (const char* expected :
+         {"Comprobante de Nómina No.", "Slip 2", "L3.40", "$ 3.500.000,00"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << text.left(400).toStdString();
+    }
+    const QByteArray document = rtfDocument(prepared());
+    EXPECT_EQ(document.count("\\page\n"), 2);
+    EXPECT_TRUE(document.contains("{\\info{\\author FastReport}"));
+    EXPECT_EQ(document.count("\\pngblip"), 3);
+    // Positioned as on the page: the title frame at 10 mm, 13 mm (in twips).
+    EXPECT_TRUE(document.contains("\\posx567\\posy737"));
+}
+
+TEST_F(ReportOutput, UnwritableFileIsAClearErrorAndLosesNothing) {
+    const QString file = path("no/such/folder/out");
+    for (auto write :
+         {+[](const PreparedReport&r, const QString&f) { exportPdf(r, f + ".pdf"); },
+          +[](const PreparedReport&r, const QString&f) { exportXlsx(r, f + ".xlsx"); },
+          +[](const PreparedReport&r, const QString&f) { exportRtf(r, f + ".rtf"); }}) {
+        try {
+            write(prepared(), file);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(prepared().pageCount(), 3);
+}
+
+}  // namespace
+}  // namespace zx::report
