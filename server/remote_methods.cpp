@@ -26,6 +26,13 @@ QString trimRight(const QString& s) {
     return s.left(n);
 }
 
+// The date this server was built, in the suite's day/month/year order.
+QString serverDate() {
+    const QDate built =
+        QDate::fromString(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return built.isValid() ? built.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 void logLine(const QString& text) {
     std::fprintf(stdout, "wnmplinz-server: %s\n", text.toLocal8Bit().constData());
     std::fflush(stdout);
@@ -100,6 +107,10 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
 
     CallOutcome out;
     out.args = args;
+    // The password does not travel back.
+    QList<Value> loginBack = login;
+    loginBack[2] = Value(QString());
+    out.args[0] = Value(loginBack);
     auto answer = [&](int code, const QString& errorText) {
         out.result = Value(code);
         out.args[2] = Value(errorText);
@@ -182,7 +193,7 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
             Value(commaText(codes)),
             Value(commaText(names)),
             Value(QString::fromLatin1(kServerVersion)),
-            Value(QStringLiteral(__DATE__)),
+            Value(serverDate()),
             Value(permissionString(hostCompany, type, flag)),
             Value(0),
             Value(settings_.dateFormat),
@@ -194,10 +205,9 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
         out.args[1] = Value(QList<Value>{
             Value(db_.engineCode()), Value(db_.databaseName()), Value(db_.databaseServer()),
             Value(QString()), Value(false), Value(false), Value(false), Value(QString()),
-            Value(QString()), Value(QString::fromLatin1(kServerVersion)),
-            Value(QStringLiteral(__DATE__)), Value(QString()), Value(0),
-            Value(settings_.dateFormat), Value::fromInt16(qint16(settings_.threads)),
-            Value(settings_.trace)});
+            Value(QString()), Value(QString::fromLatin1(kServerVersion)), Value(serverDate()),
+            Value(QString()), Value(0), Value(settings_.dateFormat),
+            Value::fromInt16(qint16(settings_.threads)), Value(settings_.trace)});
         return answer(0, QString());
     }
     if (!blocked) {
