@@ -1,6 +1,7 @@
 #include "payslip/data_module.h"
 
 #include "platform/remote/dcom_connection.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
 #include "shell/open_query.h"
 

@@ -9,6 +9,7 @@
 #include "platform/data/client_dataset.h"
 #include "platform/data/field.h"
 #include "platform/data/value.h"
+#include "platform/remote/dcom_connection.h"
 #include "platform/remote/provider_dataset.h"
 #include "platform/runtime/date_time.h"
 

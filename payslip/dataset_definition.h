@@ -7,6 +7,7 @@
 
 #include "platform/data/field.h"
 #include "platform/data/params.h"
+#include "platform/remote/dcom_connection.h"
 #include "platform/remote/provider_dataset.h"
 
 namespace payslip {
