@@ -51,8 +51,12 @@ class ZXRUNTIME_EXPORT DateTime {
 };
 
 // Text to date and back with the short date format of the settings (or the
-// application's when none is given). textToDate raises ConversionError with
-// the suite's message ("'x' is not a valid date") for a text that is no date.
+// application's when none is given). textToDate reads the numbers in the
+// order of that format, joined by the date separator, with an optional time
+// after them ("27/11/2019 10:00:00", "27/11/2019 2:15 pm"); two-digit years
+// fall within fifty years either side of today. It raises ConversionError
+// with the suite's message ("'x' is not a valid date") for a text that is no
+// date. dateTimeToText leaves the time out at midnight.
 ZXRUNTIME_EXPORT QString dateToText(DateTime value, const FormatSettings* settings = nullptr);
 ZXRUNTIME_EXPORT QString dateTimeToText(DateTime value, const FormatSettings* settings = nullptr);
 ZXRUNTIME_EXPORT DateTime textToDate(const QString& text, const FormatSettings* settings = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/runtime/format_settings.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace zx {
 
@@ -81,7 +82,19 @@ QString suiteTimeFormat(const QString& qtFormat) {
         }
         i += run;
     }
-    return out.trimmed();
+    // What the time zone left behind, "h:nn:ss ()" in some locales.
+    out.remove(QRegularExpression(QStringLiteral("\\(\\s*\\)")));
+    return out.simplified();
+}
+
+// A short date must be typed as numbers; a format with month names is no
+// use for reading dates back, so such locales get the day-month-year form.
+QString numericOrDefault(const QString& format) {
+    const bool numeric = format.contains(QLatin1Char('d')) && format.contains(QLatin1Char('y')) &&
+                         format.contains(QLatin1Char('m')) &&
+                         !format.contains(QStringLiteral("mmm")) &&
+                         !format.contains(QStringLiteral("ddd"));
+    return numeric ? format : QStringLiteral("dd/mm/yyyy");
 }
 
 QChar firstSeparator(const QString& format, QChar fallback) {
@@ -108,7 +121,7 @@ QString stripPoint(QString name) {
 FormatSettings FormatSettings::fromLocale(const QString& localeName) {
     const QLocale locale(localeName);
     FormatSettings s;
-    s.shortDateFormat = suiteDateFormat(locale.dateFormat(QLocale::ShortFormat));
+    s.shortDateFormat = numericOrDefault(suiteDateFormat(locale.dateFormat(QLocale::ShortFormat)));
     s.longTimeFormat = suiteTimeFormat(locale.timeFormat(QLocale::LongFormat));
     s.dateSeparator = firstSeparator(s.shortDateFormat, QLatin1Char('/'));
     s.timeSeparator = firstSeparator(s.longTimeFormat, QLatin1Char(':'));

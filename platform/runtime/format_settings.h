@@ -32,13 +32,17 @@ struct ZXRUNTIME_EXPORT FormatSettings {
 //  - printf-style: "%d", "%s", "%2.0n", "%2.2n", "%.2f", "%x" with thousands
 //    separators for "n"; formatText("%d/%d ", {5, 10}) gives "5/10 ".
 //  - picture patterns: "#,##0.", "$ #,##0.00", "0.00", sections by ";".
-// Raise ConversionError when an argument does not fit its format.
+// Halves round away from zero, as the suite rounds. Whole numbers stand in
+// for floats; a float for "%d", a number for "%s" or a missing argument raise
+// ConversionError ("Format '%d' invalid or incompatible with argument").
 ZXRUNTIME_EXPORT QString formatText(const QString& format, const QVariantList& args,
                                     const FormatSettings* settings = nullptr);
 ZXRUNTIME_EXPORT QString formatFloat(const QString& pattern, double value,
                                      const FormatSettings* settings = nullptr);
-// Plain number to text in the suite's general form (no exponent for ordinary
-// values, shortest round-trip digits, "." as decimal separator unless told).
+// Plain number to text in the suite's general form: at most 15 significant
+// digits without trailing zeros (0.1 + 0.2 gives "0.3"), an exponent only
+// past 15 integer digits or below 0.00001 ("1E20", "1E-6"), "." as decimal
+// separator unless the settings are given.
 ZXRUNTIME_EXPORT QString floatToText(double value, const FormatSettings* settings = nullptr);
 // Decimal text to integer or float; ConversionError with the suite's message
 // ("'abc' is not a valid integer value") otherwise.

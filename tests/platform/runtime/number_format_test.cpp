@@ -212,5 +212,12 @@ TEST(FormatSettings, ComeFromTheNamedLocale) {
     EXPECT_TRUE(s.shortDateFormat.contains(QLatin1Char('m')));
 }
 
+TEST(FormatSettings, LocalesWithoutANumericDateGetOne) {
+    const FormatSettings c = FormatSettings::fromLocale(QStringLiteral("C"));
+    EXPECT_EQ(c.shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(c.longTimeFormat, QStringLiteral("hh:nn:ss"));
+    EXPECT_FALSE(FormatSettings::fromLocale(QStringLiteral("es_ES")).longTimeFormat.contains('('));
+}
+
 }  // namespace
 }  // namespace zx
