@@ -2,8 +2,13 @@
 
 #include <QStringList>
 #include <memory>
+#include <ostream>
 
 #include "platform/data/client_dataset.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A small in-memory set of slip-like lines: COD_EMPR small integer,
 // COD_EMPL float, NRO_CONT text 12, VAL_ACUM float.
