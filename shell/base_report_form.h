@@ -164,7 +164,6 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void createComponents();
@@ -197,4 +196,5 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
     QString gStSvrDate;
     quintptr gHZxGnFunci = 0;
     quintptr gHZxError = 0;
+    bool shiftDown_ = false;  // Shift held with the key being previewed
 };

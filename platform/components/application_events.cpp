@@ -1,41 +1,22 @@
 #include "platform/components/application_events.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QWidget>
+#include "platform/runtime/application.h"
 
 namespace zx {
 
 TApplicationEvents::TApplicationEvents(QObject* parent, const QString& name) : QObject(parent) {
     setObjectName(name);
-    if (qApp) {
-        qApp->installEventFilter(this);
-    }
+    connect(&application(), &Application::modalBegin, this,
+            [this] { fireEvent(OnModalBegin, this); });
+    connect(&application(), &Application::modalEnd, this, [this] { fireEvent(OnModalEnd, this); });
 }
 
-TApplicationEvents::~TApplicationEvents() {
-    if (qApp) {
-        qApp->removeEventFilter(this);
-    }
+ModalWindowScope::ModalWindowScope() {
+    application().beginModal();
 }
 
-bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    if (type != QEvent::Show && type != QEvent::Hide) {
-        return false;
-    }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !widget->isWindow() || widget->windowModality() == Qt::NonModal) {
-        return false;
-    }
-    if (type == QEvent::Show) {
-        ++modalDepth_;
-        fireEvent(OnModalBegin, this);
-    } else if (modalDepth_ > 0) {
-        --modalDepth_;
-        fireEvent(OnModalEnd, this);
-    }
-    return false;
+ModalWindowScope::~ModalWindowScope() {
+    application().endModal();
 }
 
 }  // namespace zx

@@ -6,22 +6,25 @@
 
 namespace zx {
 
-// The application events component: OnModalBegin when a window of the
-// process is shown modally, OnModalEnd when it closes again.
+// The application events component: OnModalBegin and OnModalEnd follow the
+// application object's modal events, which every modal window of the
+// process raises (the dialogs service, the calendar, the about box).
 class TApplicationEvents : public QObject {
     Q_OBJECT
   public:
     explicit TApplicationEvents(QObject* parent = nullptr, const QString& name = {});
-    ~TApplicationEvents() override;
 
     TNotifyEvent OnModalBegin;
     TNotifyEvent OnModalEnd;
+};
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    int modalDepth_ = 0;
+// Raises the modal events around a window shown modally.
+class ModalWindowScope {
+  public:
+    ModalWindowScope();
+    ~ModalWindowScope();
+    ModalWindowScope(const ModalWindowScope&) = delete;
+    ModalWindowScope& operator=(const ModalWindowScope&) = delete;
 };
 
 }  // namespace zx

@@ -6,10 +6,11 @@
 #include <optional>
 
 #include "platform/components/standard_controls.h"
+#include "platform/remote/dcom_connection.h"  // before provider_dataset.h, which needs it whole
+#include "platform/remote/provider_dataset.h"
 
 namespace zx {
 
-class SClientDataSet;
 class TWSDBQbe;
 
 // What the selection dialog hands back to the button. The dialog builds both

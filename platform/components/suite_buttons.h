@@ -4,10 +4,9 @@
 #include <QString>
 
 #include "platform/components/standard_controls.h"
+#include "platform/remote/dcom_connection.h"
 
 namespace zx {
-
-class SDCOMConnection;
 
 // The notes button: the notes of a form and a user, kept by the server.
 class TWNotas : public TSpeedButton {
