@@ -375,7 +375,7 @@ bool createSchema(QSqlDatabase& db, QString* error) {
     return runAll(db, createStatements(dialectOf(db)), error);
 }
 
-bool dropSchema(QSqlDatabase& db, QString* error) {
+QStringList dropStatements(const QSqlDatabase& db) {
     const QStringList existing = db.tables();
     QStringList statements;
     for (const TableDef& t : payrollTables()) {
@@ -384,7 +384,11 @@ bool dropSchema(QSqlDatabase& db, QString* error) {
             statements << QStringLiteral("drop table %1").arg(name);
         }
     }
-    return runAll(db, statements, error);
+    return statements;
+}
+
+bool dropSchema(QSqlDatabase& db, QString* error) {
+    return runAll(db, dropStatements(db), error);
 }
 
 }  // namespace zx::server

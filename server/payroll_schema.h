@@ -85,7 +85,11 @@ QStringList createStatements(Dialect dialect);
 // driver's message in error when a statement fails (nothing is left behind).
 bool createSchema(QSqlDatabase& db, QString* error);
 
-// Drops the catalogue's tables that exist; other tables stay.
+// DROP TABLE statements for the catalogue's tables that exist in db; other
+// tables stay.
+QStringList dropStatements(const QSqlDatabase& db);
+
+// Runs dropStatements on db inside one transaction.
 bool dropSchema(QSqlDatabase& db, QString* error);
 
 }  // namespace zx::server

@@ -1,0 +1,213 @@
+#include "server/demo_rows.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <algorithm>
+
+namespace zx::server::seeding {
+
+std::uint64_t DemoRandom::next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+QString stamp(const QDate& d, int hour, int minute) {
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:00.000", d.year(), d.month(), d.day(), hour,
+                             minute);
+}
+
+int DemoRandom::below(int n) {
+    return n <= 1 ? 0 : int(next() % std::uint64_t(n));
+}
+
+int DemoRandom::between(int low, int high) {
+    return low + below(high - low + 1);
+}
+
+bool DemoRandom::percent(int p) {
+    return below(100) < p;
+}
+
+TableWriter::TableWriter(QSqlDatabase& db, const char* table, const QStringList& columns)
+    : db_(db), table_(QString::fromLatin1(table)), columns_(columns) {
+    for (const QString& c : columns_) {
+        const ColumnDef* def = columnType(table_, c);
+        if (!def) {
+            throw SeedFailure(QStringLiteral("%1.%2 no está en el esquema").arg(table_, c));
+        }
+        defs_.push_back(def);
+    }
+    if (dialectOf(db_) == Dialect::SQLite) {
+        const QVariant handle = db_.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            sqlite_ = *static_cast<sqlite3* const*>(handle.data());
+        }
+    }
+    if (sqlite_) {
+        const QByteArray text = insertText(1).toUtf8();
+        if (sqlite3_prepare_v2(sqlite_, text.constData(), int(text.size()), &statement_, nullptr) !=
+            SQLITE_OK) {
+            throw SeedFailure(table_ + QStringLiteral(": ") +
+                              QString::fromUtf8(sqlite3_errmsg(sqlite_)));
+        }
+        return;
+    }
+    // Each statement is a round trip on PostgreSQL: many rows per statement.
+    rowsPerStatement_ = std::max(1, std::min(500, 20000 / int(columns_.size())));
+    pending_.reserve(std::size_t(rowsPerStatement_) * std::size_t(columns_.size()));
+}
+
+TableWriter::~TableWriter() {
+    if (statement_) {
+        sqlite3_finalize(statement_);
+    }
+}
+
+void TableWriter::writeNative(const QVariantList& row) {
+    for (int i = 0; i < row.size(); ++i) {
+        const QVariant& v = row[i];
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(statement_, i + 1);
+        } else {
+            switch (v.metaType().id()) {
+                case QMetaType::Int:
+                case QMetaType::Bool:
+                case QMetaType::Short:
+                case QMetaType::LongLong:
+                    rc = sqlite3_bind_int64(statement_, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(statement_, i + 1, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray bytes = v.toByteArray();
+                    rc = sqlite3_bind_blob(statement_, i + 1, bytes.constData(), int(bytes.size()),
+                                           SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString text = v.toString();
+                    rc = sqlite3_bind_text16(statement_, i + 1, text.utf16(),
+                                             int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+                    break;
+                }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            throw SeedFailure(table_ + QStringLiteral(": ") +
+                              QString::fromUtf8(sqlite3_errmsg(sqlite_)));
+        }
+    }
+    const int rc = sqlite3_step(statement_);
+    sqlite3_reset(statement_);
+    if (rc != SQLITE_DONE) {
+        throw SeedFailure(table_ + QStringLiteral(": ") +
+                          QString::fromUtf8(sqlite3_errmsg(sqlite_)));
+    }
+    ++rows_;
+}
+
+QString TableWriter::insertText(int rowCount) const {
+    QString one = QStringLiteral("(");
+    for (int i = 0; i < columns_.size(); ++i) {
+        one += i ? QStringLiteral(",?") : QStringLiteral("?");
+    }
+    one += QLatin1Char(')');
+    QStringList rows;
+    for (int i = 0; i < rowCount; ++i) {
+        rows << one;
+    }
+    return QStringLiteral("insert into %1 (%2) values %3")
+        .arg(table_, columns_.join(QLatin1Char(',')), rows.join(QLatin1Char(',')));
+}
+
+void TableWriter::add(const QVariantList& row) {
+    if (row.size() != columns_.size()) {
+        throw SeedFailure(QStringLiteral("%1: %2 valores para %3 columnas")
+                              .arg(table_)
+                              .arg(row.size())
+                              .arg(columns_.size()));
+    }
+    QVariantList checked;
+    QVariantList* out = nullptr;
+    if (sqlite_) {
+        checked.reserve(row.size());
+        out = &checked;
+    }
+    for (int i = 0; i < row.size(); ++i) {
+        const ColumnDef* def = defs_[std::size_t(i)];
+        QVariant value = row[i];
+        if (!value.isNull() && (def->kind == ColumnKind::Text || def->kind == ColumnKind::Fixed)) {
+            QString text = value.toString();
+            if (text.size() > def->size) {
+                throw SeedFailure(QStringLiteral("%1.%2: \"%3\" excede %4 caracteres")
+                                      .arg(table_, QString::fromLatin1(def->name), text)
+                                      .arg(def->size));
+            }
+            if (def->kind == ColumnKind::Fixed) {
+                text = text.leftJustified(def->size, QLatin1Char(' '));
+            }
+            value = text;
+        }
+        if (out) {
+            out->push_back(value);
+        } else {
+            pending_.push_back(value);
+        }
+    }
+    if (out) {
+        writeNative(*out);
+        return;
+    }
+    if (int(pending_.size()) >= rowsPerStatement_ * int(columns_.size())) {
+        flush();
+    }
+}
+
+void TableWriter::flush() {
+    if (pending_.empty()) {
+        return;
+    }
+    const int rowCount = int(pending_.size()) / int(columns_.size());
+    QSqlQuery* query = nullptr;
+    std::unique_ptr<QSqlQuery> partial;
+    if (rowCount == rowsPerStatement_) {
+        if (!full_) {
+            full_ = std::make_unique<QSqlQuery>(db_);
+            if (!full_->prepare(insertText(rowCount))) {
+                throw SeedFailure(table_ + QStringLiteral(": ") + full_->lastError().text());
+            }
+        }
+        query = full_.get();
+    } else {
+        partial = std::make_unique<QSqlQuery>(db_);
+        if (!partial->prepare(insertText(rowCount))) {
+            throw SeedFailure(table_ + QStringLiteral(": ") + partial->lastError().text());
+        }
+        query = partial.get();
+    }
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        query->bindValue(int(i), pending_[i]);
+    }
+    if (!query->exec()) {
+        throw SeedFailure(table_ + QStringLiteral(": ") + query->lastError().text());
+    }
+    rows_ += rowCount;
+    pending_.clear();
+}
+
+void TableWriter::finish() {
+    flush();
+    full_.reset();
+    if (statement_) {
+        sqlite3_finalize(statement_);
+        statement_ = nullptr;
+    }
+}
+
+}  // namespace zx::server::seeding
