@@ -37,6 +37,10 @@ void Application::setTitle(const QString& title) {
 }
 
 void Application::setHint(const QString& hint) {
+    // As the suite's application object: the event follows a change only.
+    if (hint_ == hint) {
+        return;
+    }
     hint_ = hint;
     emit hintChanged(hint_);
     if (onHint_) {

@@ -99,8 +99,11 @@ TEST_F(ApplicationTest, HintAndTitleRaiseTheirEvents) {
     int hints = 0;
     application().setOnHint([&] { ++hints; });
     application().setHint(QStringLiteral("Imprimir"));
+    application().setHint(QStringLiteral("Imprimir"));
     EXPECT_EQ(hints, 1);
     EXPECT_EQ(application().hint(), QStringLiteral("Imprimir"));
+    application().setHint(QString());
+    EXPECT_EQ(hints, 2);
     application().setOnHint({});
     application().setTag(12);
     EXPECT_EQ(application().tag(), 12);
