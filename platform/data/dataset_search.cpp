@@ -79,18 +79,22 @@ void Dataset::Impl::rebuildView() {
     if (equalities) {
         // Field = constant on every field: the matching records come from an
         // index, so the cost follows the records selected, not the set.
-        auto pairs = *equalities;
-        std::sort(pairs.begin(), pairs.end(),
-                  [](const auto& a, const auto& b) { return a.field < b.field; });
+        const auto& pairs = *equalities;
+        std::vector<size_t> byField(pairs.size());
+        for (size_t i = 0; i < byField.size(); ++i) {
+            byField[i] = i;
+        }
+        std::sort(byField.begin(), byField.end(),
+                  [&pairs](size_t a, size_t b) { return pairs[a].field < pairs[b].field; });
         std::vector<int> fieldIndexes;
-        for (const auto& p : pairs) {
-            fieldIndexes.push_back(p.field);
+        for (size_t i : byField) {
+            fieldIndexes.push_back(pairs[i].field);
         }
         const bool ci = caseInsensitiveFilter();
         RecordIndex& index = indexFor(fieldIndexes, ci);
         QByteArray key;
-        for (const auto& p : pairs) {
-            appendKeyPart(key, p.constant, types[size_t(p.field)], ci);
+        for (size_t i : byField) {
+            appendKeyPart(key, pairs[i].constant, types[size_t(pairs[i].field)], ci);
         }
         auto it = index.buckets.constFind(key);
         if (it != index.buckets.constEnd()) {
