@@ -1,0 +1,93 @@
+// The sibling libraries, loaded by name as the module and the host load them.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include "platform/runtime/dialogs.h"
+#include "platform/runtime/exceptions.h"
+#include "platform/siblings/sibling_abi.h"
+
+namespace {
+
+void* open(const char* path) {
+    void* library = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+    EXPECT_NE(library, nullptr) << dlerror();
+    return library;
+}
+
+TEST(ZxParamsTest, TheMarkerLeftIsReadBackUntilItIsCleared) {
+    void* library = open(ZX_PARAMS_LIBRARY);
+    ASSERT_NE(library, nullptr);
+    auto get = reinterpret_cast<GetParamsFunction>(dlsym(library, "GetParams"));
+    auto set = reinterpret_cast<SetParamsFunction>(dlsym(library, "SetParams"));
+    ASSERT_TRUE(get && set);
+
+    zx::sibling::Bstr text = zx::sibling::allocBstr(QStringLiteral("held before"));
+    get(&text);  // releases what the variable held
+    EXPECT_EQ(zx::sibling::bstrToString(text), QString());
+
+    set(zx::sibling::OwnedBstr(QStringLiteral("menú 1234")).get());
+    get(&text);
+    EXPECT_EQ(zx::sibling::bstrToString(text), QStringLiteral("menú 1234"));
+    // Loading again by name finds the same library and the same marker.
+    void* again = open(ZX_PARAMS_LIBRARY);
+    auto getAgain = reinterpret_cast<GetParamsFunction>(dlsym(again, "GetParams"));
+    getAgain(&text);
+    EXPECT_EQ(zx::sibling::bstrToString(text), QStringLiteral("menú 1234"));
+
+    set(zx::sibling::OwnedBstr(QString()).get());
+    get(&text);
+    EXPECT_TRUE(zx::sibling::bstrToString(text).isEmpty());
+    zx::sibling::freeBstr(text);
+}
+
+class ZxErrorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<zx::ScriptedDialogs>();
+        dialogs = scripted.get();
+        previous = zx::setDialogs(std::move(scripted));
+        void* library = open(ZX_ERROR_LIBRARY);
+        ASSERT_NE(library, nullptr);
+        show = reinterpret_cast<PGnMostrarErrorFunction>(dlsym(library, "PGnMostrarError"));
+        ASSERT_NE(show, nullptr);
+    }
+    void TearDown() override { zx::setDialogs(std::move(previous)); }
+
+    void display(const QString& code, const std::exception* error) {
+        zx::sibling::OwnedBstr title(QStringLiteral("Desprendible de Nómina"));
+        zx::sibling::OwnedBstr letter(code);
+        show(0, title.get(), letter.get(), 0, error);
+    }
+
+    zx::ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<zx::Dialogs> previous;
+    PGnMostrarErrorFunction show = nullptr;
+};
+
+TEST_F(ZxErrorTest, ShowsTheMessageUnderTheModuleTitleThroughTheDialogs) {
+    const zx::DatabaseError database(QStringLiteral("Tabla NM_PRENO no existe"));
+    const zx::ConversionError conversion(QStringLiteral("'x' is not a valid date"));
+    const zx::Error plain(QStringLiteral("Formato de Fecha incorrecto"));
+    const struct {
+        const char* code;
+        const std::exception* error;
+        const char* expected;
+    } cases[] = {
+        {"D", &database, "Error de base de datos:\nTabla NM_PRENO no existe"},
+        {"C", &conversion, "Error de conversión:\n'x' is not a valid date"},
+        {"X", &plain, "Formato de Fecha incorrecto"},
+        {"G", nullptr, "Se ha producido un error general."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        dialogs->shown.clear();
+        display(QString::fromLatin1(c.code), c.error);
+        ASSERT_EQ(dialogs->shown.size(), 1);
+        EXPECT_EQ(dialogs->shown.at(0).text, QString::fromUtf8(c.expected));
+        EXPECT_EQ(dialogs->shown.at(0).caption, QStringLiteral("Desprendible de Nómina"));
+        EXPECT_EQ(dialogs->shown.at(0).icon, zx::MessageIcon::Error);
+    }
+}
+
+}  // namespace
