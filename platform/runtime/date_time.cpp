@@ -1,6 +1,7 @@
 #include "platform/runtime/date_time.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
@@ -48,6 +49,11 @@ const qint64 kEpochOffset = daysFromCivil(1899, 12, 30);
 // Splits a value into its day number and the milliseconds of its time, the
 // time rounded to the millisecond and a rounding up to midnight carried over.
 void split(double days, qint64& day, qint64& msec) {
+    if (!std::isfinite(days) || std::fabs(days) > 1e9) {
+        day = std::numeric_limits<qint64>::min();  // outside every valid date
+        msec = 0;
+        return;
+    }
     const double whole = std::trunc(days);
     day = static_cast<qint64>(whole);
     msec = std::llround(std::fabs(days - whole) * kMsecsPerDay);
@@ -104,7 +110,7 @@ void DateTime::decodeDate(int& year, int& month, int& day) const {
     qint64 dayNumber = 0;
     qint64 msec = 0;
     split(days_, dayNumber, msec);
-    if (dayNumber < kMinDays || dayNumber > kMaxDays || std::isnan(days_)) {
+    if (dayNumber < kMinDays || dayNumber > kMaxDays) {
         year = month = day = 0;
         return;
     }

@@ -106,8 +106,13 @@ unsigned WidgetDialogs::messageBox(const QString& text, const QString& caption, 
     if (!qtButtons) {
         qtButtons = QMessageBox::Ok;
     }
-    QMessageBox box(qtIcon(icon), captionOrTitle(caption), text, qtButtons,
+    // The suite breaks lines with a carriage return; its texts are never markup.
+    QString shownText = text;
+    shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shownText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(qtIcon(icon), captionOrTitle(caption), shownText, qtButtons,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     ModalScope modal;
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const ButtonMap& map : kButtons) {

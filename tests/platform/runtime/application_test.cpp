@@ -189,16 +189,23 @@ TEST(WidgetDialogs, ShowsARealMessageBoxAndTellsTheModalEvents) {
     int ends = 0;
     auto a = QObject::connect(&application(), &Application::modalBegin, [&] { ++begins; });
     auto b = QObject::connect(&application(), &Application::modalEnd, [&] { ++ends; });
-    QTimer::singleShot(0, [] {
+    QString shownText;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                shownText = box->text();
+                format = box->textFormat();
                 box->button(QMessageBox::No)->click();
             }
         }
     });
-    EXPECT_EQ(widgets.messageBox(QStringLiteral("¿Continuar?"), QStringLiteral("Pregunta"),
-                                 MessageIcon::Question, ButtonYes | ButtonNo),
-              unsigned(ButtonNo));
+    EXPECT_EQ(
+        widgets.messageBox(QStringLiteral("VarsiL\r<b>¿Continuar?</b>"), QStringLiteral("Pregunta"),
+                           MessageIcon::Question, ButtonYes | ButtonNo),
+        unsigned(ButtonNo));
+    EXPECT_EQ(shownText, QStringLiteral("VarsiL\n<b>¿Continuar?</b>"));
+    EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(begins, 1);
     EXPECT_EQ(ends, 1);
     QObject::disconnect(a);

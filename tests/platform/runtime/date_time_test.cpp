@@ -1,6 +1,7 @@
 #include "platform/runtime/date_time.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "tests/platform/runtime/qstring_printer.h"
 
@@ -83,6 +84,19 @@ TEST(DateTime, TimeRoundsToTheMillisecondAndCarriesIntoTheNextDay) {
     EXPECT_EQ(h, 0);
     EXPECT_EQ(DateTime::encodeTime(12, 30, 15, 500).days(), (12 * 3600 + 30 * 60 + 15.5) / 86400);
     EXPECT_THROW(DateTime::encodeTime(25, 0, 0), ConversionError);
+}
+
+TEST(DateTime, ValuesOutsideTheCalendarDecodeAsZero) {
+    for (double days : {DateTime::kMinDays - 1, DateTime::kMaxDays + 1, 1e300,
+                        std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(days);
+        int y = 1, m = 1, d = 1;
+        DateTime(days).decodeDate(y, m, d);
+        EXPECT_EQ(y, 0);
+        EXPECT_EQ(m, 0);
+        EXPECT_EQ(d, 0);
+        EXPECT_FALSE(DateTime(days).toQDate().isValid());
+    }
 }
 
 TEST(DateTime, ConvertsToAndFromQt) {
