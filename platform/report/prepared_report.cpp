@@ -123,6 +123,10 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
                     painter.setFont(report.fonts[op.font]);
                     currentFont = op.font;
                 }
+                if (op.direct) {
+                    painter.drawText(r.topLeft() + op.textOrigin, op.text);
+                    break;
+                }
                 QRectF inner = r.adjusted(kTextGapX, kTextGapY, -kTextGapX, -kTextGapY);
                 if (op.clip) {
                     painter.save();

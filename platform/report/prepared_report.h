@@ -25,10 +25,12 @@ struct DrawOp {
     VAlign vAlign = VAlign::Top;
     bool clip = false;  // text may pass the box: cut it off
     bool wrap = true;
-    quint8 frame = 0;  // FrameSide flags
-    quint16 font = 0;  // index into PreparedReport::fonts
-    int image = -1;    // index into PreparedReport::images
-    QRectF rect;       // cell box; for a line, from its top-left to bottom-right corner
+    bool direct = false;  // one line that fits: drawn at textOrigin without layout
+    quint8 frame = 0;     // FrameSide flags
+    quint16 font = 0;     // index into PreparedReport::fonts
+    int image = -1;       // index into PreparedReport::images
+    QRectF rect;          // cell box; for a line, from its top-left to bottom-right corner
+    QPointF textOrigin;   // baseline start of a direct text, from the box's top-left corner
     QString text;
 };
 

@@ -155,15 +155,38 @@ void Engine::placeMemo(Memo& memo, Placed& p) {
         return;
     const QFontMetricsF& fm = metrics(p.font);
     const double innerWidth = std::max(1.0, p.rect.width() - 2 * kTextGapX);
+    const bool multiLine = p.text.contains(QLatin1Char('\n'));
+    const double advance = multiLine ? 0 : fm.horizontalAdvance(p.text);
+    const bool oneLine = !multiLine && advance <= innerWidth;
+    const double lineHeight = fm.ascent() + fm.descent();
     if (memo.stretch()) {
-        int flags = Qt::AlignLeft | Qt::AlignTop | (memo.wordWrap() ? Qt::TextWordWrap : 0);
-        double needed =
-            fm.boundingRect(QRectF(0, 0, innerWidth, 1e6), flags, p.text).height() + 2 * kTextGapY;
+        double needed = lineHeight + 2 * kTextGapY;
+        if (!oneLine) {
+            int flags = Qt::AlignLeft | Qt::AlignTop | (memo.wordWrap() ? Qt::TextWordWrap : 0);
+            needed = fm.boundingRect(QRectF(0, 0, innerWidth, 1e6), flags, p.text).height() +
+                     2 * kTextGapY;
+        }
         p.rect.setHeight(std::max(p.rect.height(), needed));
     } else {
-        p.clip = p.text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(p.text) > innerWidth ||
-                 fm.height() > p.rect.height() - 2 * kTextGapY + 0.5;
+        p.clip = !oneLine || lineHeight > p.rect.height() - 2 * kTextGapY + 0.5;
     }
+    if (!oneLine || p.clip)
+        return;
+    // One line that fits is placed here once, as the painter's text layout
+    // would place it, so that painting needs no layout.
+    const double innerHeight = p.rect.height() - 2 * kTextGapY;
+    double x = kTextGapX;
+    if (memo.hAlign() == HAlign::Right)
+        x += innerWidth - advance;
+    else if (memo.hAlign() == HAlign::Center)
+        x += (innerWidth - advance) / 2;
+    double y = kTextGapY + fm.ascent();
+    if (memo.vAlign() == VAlign::Center)
+        y += (innerHeight - lineHeight) / 2;
+    else if (memo.vAlign() == VAlign::Bottom)
+        y += innerHeight - lineHeight;
+    p.direct = true;
+    p.textOrigin = QPointF(x, y);
 }
 
 void Engine::placePicture(Picture& picture, Placed& p) {
@@ -258,6 +281,8 @@ void Engine::printBand(Band& band) {
                 op.vAlign = memo.vAlign();
                 op.wrap = memo.wordWrap();
                 op.clip = p.clip;
+                op.direct = p.direct;
+                op.textOrigin = p.textOrigin;
                 op.frame = quint8(memo.frame());
                 op.font = quint16(p.font);
                 op.text = std::move(p.text);

@@ -25,6 +25,8 @@ class Engine {
         QRectF rect;  // in band coordinates, after growing and shifting
         QString text;
         bool clip = false;
+        bool direct = false;
+        QPointF textOrigin;
         int font = 0;
         int image = -1;
     };
