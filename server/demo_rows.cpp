@@ -1,5 +1,6 @@
 #include "server/demo_rows.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QSqlDriver>
@@ -41,11 +42,13 @@ TableWriter::TableWriter(QSqlDatabase& db, const char* table, const QStringList&
         }
         defs_.push_back(def);
     }
-    if (dialectOf(db_) == Dialect::SQLite) {
-        const QVariant handle = db_.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            sqlite_ = *static_cast<sqlite3* const*>(handle.data());
-        }
+    const QVariant handle = db_.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite_ = *static_cast<sqlite3* const*>(handle.data());
+    } else if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+                                    qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
+        postgres_ = *static_cast<PGconn* const*>(handle.data());
+        return;
     }
     if (sqlite_) {
         const QByteArray text = insertText(1).toUtf8();
@@ -135,7 +138,7 @@ void TableWriter::add(const QVariantList& row) {
     }
     QVariantList checked;
     QVariantList* out = nullptr;
-    if (sqlite_) {
+    if (sqlite_ || postgres_) {
         checked.reserve(row.size());
         out = &checked;
     }
@@ -160,8 +163,12 @@ void TableWriter::add(const QVariantList& row) {
             pending_.push_back(value);
         }
     }
+    if (postgres_) {
+        appendCopy(checked);
+        return;
+    }
     if (out) {
-        writeNative(*out);
+        writeNative(checked);
         return;
     }
     if (int(pending_.size()) >= rowsPerStatement_ * int(columns_.size())) {
@@ -201,7 +208,88 @@ void TableWriter::flush() {
     pending_.clear();
 }
 
+// One line of COPY's text format: tab-separated, \N for NULL, backslash
+// escapes, bytea in hex.
+void TableWriter::appendCopy(const QVariantList& row) {
+    for (int i = 0; i < row.size(); ++i) {
+        if (i) {
+            copy_ += '\t';
+        }
+        const QVariant& v = row[i];
+        if (v.isNull()) {
+            copy_ += "\\N";
+            continue;
+        }
+        switch (v.metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::Bool:
+            case QMetaType::Short:
+            case QMetaType::LongLong:
+                copy_ += QByteArray::number(v.toLongLong());
+                break;
+            case QMetaType::Double:
+                copy_ += QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QByteArray:
+                copy_ += "\\\\x" + v.toByteArray().toHex();
+                break;
+            default:
+                for (char ch : v.toString().toUtf8()) {
+                    switch (ch) {
+                        case '\\':
+                            copy_ += "\\\\";
+                            break;
+                        case '\t':
+                            copy_ += "\\t";
+                            break;
+                        case '\n':
+                            copy_ += "\\n";
+                            break;
+                        case '\r':
+                            copy_ += "\\r";
+                            break;
+                        default:
+                            copy_ += ch;
+                    }
+                }
+        }
+    }
+    copy_ += '\n';
+    ++rows_;
+    if (copy_.size() > (8 << 20)) {
+        flushCopy();
+    }
+}
+
+void TableWriter::flushCopy() {
+    if (copy_.isEmpty()) {
+        return;
+    }
+    const QByteArray command = QStringLiteral("copy %1 (%2) from stdin")
+                                   .arg(table_, columns_.join(QLatin1Char(',')))
+                                   .toUtf8();
+    PGresult* started = PQexec(postgres_, command.constData());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+    PQclear(started);
+    bool ok = copying && PQputCopyData(postgres_, copy_.constData(), int(copy_.size())) == 1;
+    if (copying) {
+        ok = PQputCopyEnd(postgres_, ok ? nullptr : "seeding failed") == 1 && ok;
+        while (PGresult* result = PQgetResult(postgres_)) {
+            ok = ok && PQresultStatus(result) == PGRES_COMMAND_OK;
+            PQclear(result);
+        }
+    }
+    copy_.clear();
+    if (!ok) {
+        throw SeedFailure(table_ + QStringLiteral(": ") +
+                          QString::fromUtf8(PQerrorMessage(postgres_)).trimmed());
+    }
+}
+
 void TableWriter::finish() {
+    if (postgres_) {
+        flushCopy();
+    }
     flush();
     full_.reset();
     if (statement_) {

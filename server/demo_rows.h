@@ -19,6 +19,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 namespace zx::server::seeding {
 
@@ -44,12 +45,14 @@ class DemoRandom {
     std::uint64_t state_;
 };
 
-// Inserts rows into one table with prepared statements: on PostgreSQL
-// multi-row statements through QtSql, on SQLite one prepared statement run
-// straight on the driver's sqlite3 handle, binding values as QtSql's driver
-// binds them (QtSql's own binding costs most of the seeding time there). Texts
-// are checked against their column's width, and fixed-width texts padded with
-// blanks on every engine, as a char(N) column keeps them.
+// Inserts rows into one table straight through the driver's own handle, as
+// QtSql's per-value binding costs most of the seeding time: on SQLite one
+// prepared statement, binding values as QtSql's driver binds them; on
+// PostgreSQL COPY in chunks (several writers are open at once, and a
+// connection holds one COPY at a time). Without a handle, multi-row prepared
+// statements through QtSql. Texts are checked against their column's width,
+// and fixed-width texts padded with blanks on every engine, as a char(N)
+// column keeps them.
 class TableWriter {
   public:
     TableWriter(QSqlDatabase& db, const char* table, const QStringList& columns);
@@ -64,6 +67,8 @@ class TableWriter {
   private:
     void flush();
     void writeNative(const QVariantList& row);
+    void appendCopy(const QVariantList& row);
+    void flushCopy();
     QString insertText(int rowCount) const;
 
     QSqlDatabase db_;
@@ -75,6 +80,8 @@ class TableWriter {
     std::unique_ptr<QSqlQuery> full_;
     sqlite3* sqlite_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
+    pg_conn* postgres_ = nullptr;
+    QByteArray copy_;
     int rows_ = 0;
 };
 
