@@ -57,12 +57,12 @@ void save(const QString& path, const QJsonObject& keys, const QString& what) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     const QByteArray bytes = QJsonDocument(QJsonObject{{kKeys, keys}}).toJson();
+    // Like the user's own registry hive, readable by the user alone.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(bytes) != bytes.size() || !file.commit()) {
         throw Error(QStringLiteral("Failed to set data for '%1'").arg(what));
     }
-    // Like the user's own registry hive, readable by the user alone.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // The stored spelling of a key or value name that matches without case.
