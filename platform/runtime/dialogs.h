@@ -49,7 +49,10 @@ class ZXRUNTIME_EXPORT Dialogs {
     bool confirm(const QString& text, const QString& caption = {});  // Yes/No, true on Yes
 };
 
-// Real Qt dialogs.
+// Real Qt dialogs, parented to the active window; they raise the
+// application's modal events while they are shown. An empty caption becomes
+// the application title. Message texts are plain text; a carriage return
+// breaks the line.
 class ZXRUNTIME_EXPORT WidgetDialogs : public Dialogs {
   public:
     unsigned messageBox(const QString& text, const QString& caption, MessageIcon icon,
@@ -59,7 +62,10 @@ class ZXRUNTIME_EXPORT WidgetDialogs : public Dialogs {
 };
 
 // Records what was shown and answers from queues; with an empty queue a
-// message box answers its first button, a file or colour dialog is cancelled.
+// message box answers its first button (the lowest flag: OK before Cancel,
+// Yes before No), a file or colour dialog is cancelled. A file dialog is
+// recorded with the proposed name as text and the title as caption, a colour
+// dialog with the initial colour's name.
 class ZXRUNTIME_EXPORT ScriptedDialogs : public Dialogs {
   public:
     struct Shown {
