@@ -207,7 +207,7 @@ bool AppServer::start(QString* error) {
     http.set_tcp_nodelay(true);
     // One kept-alive connection serves a whole session of the module.
     http.set_keep_alive_max_count(1000000);
-    http.set_keep_alive_timeout(600);
+    http.set_keep_alive_timeout(d->settings.keepAliveSeconds);
     http.set_read_timeout(60, 0);
     http.set_payload_max_length(64 * 1024 * 1024);
     const int threads = d->settings.threads;

@@ -202,22 +202,22 @@ bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<
         }
     }
     bool ok = false;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(statement.text)) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(statement.text)) {
+        *error = q.lastError().text();
+    } else {
+        for (int i = 0; i < values.size(); ++i) {
+            q.bindValue(i, values[i]);
+        }
+        if (!q.exec()) {
             *error = q.lastError().text();
         } else {
-            for (int i = 0; i < values.size(); ++i) {
-                q.bindValue(i, values[i]);
-            }
-            if (!q.exec()) {
-                *error = q.lastError().text();
-            } else {
-                ok = writeResult(q, pg, body, error);
-            }
+            ok = writeResult(q, pg, body, error);
         }
     }
+    // Roll back before the statement is freed: an aborted transaction
+    // refuses even that.
     if (pg)
         db.rollback();
     return ok;

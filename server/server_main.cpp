@@ -3,8 +3,11 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
+
 #include <cstdio>
+#include <future>
 #include <thread>
 
 #include "server/app_server.h"
@@ -16,6 +19,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QCoreApplication app(argc, argv);
@@ -31,10 +35,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wnmplinz-server: %s\n", error.toLocal8Bit().constData());
         return 1;
     }
-    std::thread waiter([&server, stopSignals] {
+    std::promise<void> served;
+    std::future<void> servedDone = served.get_future();
+    std::thread waiter([&server, stopSignals, &servedDone] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();
+        // A request thread waiting on an idle kept-alive connection would hold
+        // the stop for the whole keep-alive time; nothing is left to write.
+        if (signal != SIGUSR1 &&
+            servedDone.wait_for(std::chrono::milliseconds(1500)) != std::future_status::ready) {
+            std::fprintf(stdout, "wnmplinz-server: detenido\n");
+            std::fflush(stdout);
+            _exit(0);
+        }
     });
     const QString database = settings.usesPostgres()
                                  ? QStringLiteral("PostgreSQL")
@@ -44,8 +58,9 @@ int main(int argc, char** argv) {
                  database.toLocal8Bit().constData());
     std::fflush(stdout);
     server.run();
+    served.set_value();
     // run() also ends when the listening socket fails; wake the waiter then.
-    pthread_kill(waiter.native_handle(), SIGTERM);
+    pthread_kill(waiter.native_handle(), SIGUSR1);
     waiter.join();
     std::fprintf(stdout, "wnmplinz-server: detenido\n");
     std::fflush(stdout);

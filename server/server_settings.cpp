@@ -38,6 +38,12 @@ bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, S
         *error = QStringLiteral("WNMPLINZ_THREADS no es válido: %1").arg(env("WNMPLINZ_THREADS"));
         return false;
     }
+    if (!env("WNMPLINZ_KEEPALIVE").isEmpty() &&
+        !readInt(env("WNMPLINZ_KEEPALIVE"), 1, 3600, &s.keepAliveSeconds)) {
+        *error =
+            QStringLiteral("WNMPLINZ_KEEPALIVE no es válido: %1").arg(env("WNMPLINZ_KEEPALIVE"));
+        return false;
+    }
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -56,6 +62,11 @@ bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, S
         } else if (a == QLatin1String("--port")) {
             if (!readInt(v, 0, 65535, &s.port)) {
                 *error = QStringLiteral("--port no es un puerto: %1").arg(v);
+                return false;
+            }
+        } else if (a == QLatin1String("--keep-alive")) {
+            if (!readInt(v, 1, 3600, &s.keepAliveSeconds)) {
+                *error = QStringLiteral("--keep-alive no es válido: %1").arg(v);
                 return false;
             }
         } else if (a == QLatin1String("--threads")) {

@@ -18,6 +18,8 @@ namespace zx::server {
 //                                  one, printed on start)
 //   WNMPLINZ_THREADS --threads N   request threads (default 4; also the login's
 //                                  thread count)
+//   WNMPLINZ_KEEPALIVE --keep-alive S  seconds an idle connection is kept
+//                                  (default 5; the client reconnects after)
 //   WNMPLINZ_DATE_FORMAT           session short date format (default dd/mm/yyyy)
 //   WNMPLINZ_TRACE                 1: the login reports trace mode on
 struct ServerSettings {
@@ -26,6 +28,7 @@ struct ServerSettings {
     QString host = QStringLiteral("127.0.0.1");
     int port = 8211;
     int threads = 4;
+    int keepAliveSeconds = 5;
     QString dateFormat = QStringLiteral("dd/mm/yyyy");
     bool trace = false;
 

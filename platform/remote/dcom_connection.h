@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/data/value.h"
+#include "platform/remote/provider_result.h"
 
 namespace zx {
 

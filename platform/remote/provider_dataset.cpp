@@ -35,9 +35,9 @@ void SClientDataSet::openData() {
     }
     ProviderResult result = remoteServer_->openProvider(providerName_, commandText_, params_);
 
-    if (fieldsFromResult_ || fieldCount() == 0) {
-        // Without listed fields the dataset takes those of each result anew.
-        clearFields();
+    if (!hasPersistentFields()) {
+        // Without listed fields the dataset takes those of each result; they
+        // go again when it closes.
         for (const ProviderColumn& column : result.columns) {
             FieldDef def;
             def.name = column.name;
@@ -45,7 +45,6 @@ void SClientDataSet::openData() {
             def.size = column.size;
             addField(def);
         }
-        fieldsFromResult_ = true;
         setRows(std::move(result.rows));
         return;
     }

@@ -45,7 +45,6 @@ class SClientDataSet : public Dataset {
     QString commandText_;  // as set; from the lines, each ended by CR LF, when set as lines
     QStringList lines_;
     ParamList params_;
-    bool fieldsFromResult_ = false;
 };
 
 }  // namespace zx

@@ -183,7 +183,7 @@ bool DemoServer::start() {
     process_->setProcessChannelMode(QProcess::MergedChannels);
     QStringList args = payroll_.serverArguments();
     args << QStringLiteral("--host") << QStringLiteral("127.0.0.1") << QStringLiteral("--port")
-         << QStringLiteral("0");
+         << QStringLiteral("0") << extraArguments;
     process_->start(serverProgram(), args);
     if (!process_->waitForStarted(10000)) {
         error_ =

@@ -78,6 +78,9 @@ class DemoServer {
     QString output() const { return output_; }
     DemoPayroll& payroll() { return payroll_; }
 
+    // Further server arguments for the next start ("--keep-alive", "1").
+    QStringList extraArguments;
+
     // One seeded, running server per backend for the whole test program,
     // stopped when the application ends. Never stop() it.
     static DemoServer& shared(Backend backend);
