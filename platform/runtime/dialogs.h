@@ -42,7 +42,7 @@ class ZXRUNTIME_EXPORT Dialogs {
     virtual std::optional<QString> saveFile(const SaveFileRequest& request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
 
-    // Conveniences over messageBox.
+    // Conveniences over messageBox; an empty caption is the application title.
     void information(const QString& text, const QString& caption = {});
     void warning(const QString& text, const QString& caption = {});
     void error(const QString& text, const QString& caption = {});
