@@ -184,7 +184,7 @@ Value parseValue(const QString& text, FieldType type) {
 }  // namespace
 
 QByteArray writeDataPacket(const Dataset& dataset) {
-    QByteArray out("<?xml version=\"1.0\" standalone=\"yes\"?>");
+    QByteArray out("<?xml version=\"1.0\" standalone=\"yes\"?>  ");
     QByteArray body;
     QXmlStreamWriter xml(&body);
     xml.writeStartElement(QStringLiteral("DATAPACKET"));

@@ -36,7 +36,7 @@ TEST(ClientDataSetTest, WritesTheXmlDataPacket) {
     set->post();
     EXPECT_EQ(
         QString::fromUtf8(set->xmlDataPacket()),
-        "<?xml version=\"1.0\" standalone=\"yes\"?>"
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  "
         "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
         "<FIELD attrname=\"COD_EMPR\" fieldtype=\"i2\"/>"
         "<FIELD attrname=\"COD_EMPL\" fieldtype=\"r8\"/>"
