@@ -117,8 +117,7 @@ void Engine::runDataBand(Band& band) {
             }
         }
     }
-    band.line_ = 0;
-    band.last_ = false;
+    band.last_ = true;  // footers see that no record follows
     if (band.footer())
         printBand(*band.footer());
     for (size_t i = groups.size(); i-- > 0;) {

@@ -244,7 +244,8 @@ class Band : public ReportObject {
     const std::vector<std::unique_ptr<Cell>>& cells() const { return cells_; }
 
     // While a data band runs: the record number within the current pass
-    // (1-based) and whether it is the last record of the pass.
+    // (1-based) and whether no record of the pass follows the current one
+    // (so also true for its footers, once the pass has ended).
     int line() const { return line_; }
     bool isLastRecord() const { return last_; }
 
