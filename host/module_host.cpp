@@ -70,7 +70,7 @@ bool ModuleHost::leaveHandOverMarker(const QString& marker) {
     if (!set) {
         return false;
     }
-    zx::sibling::OwnedBstr text(marker);
+    const zx::ComString text(marker);
     set(text.get());
     return true;
 }
@@ -78,9 +78,8 @@ bool ModuleHost::leaveHandOverMarker(const QString& marker) {
 QWidget* ModuleHost::load(const SessionArguments& s, bool comStrings) {
     quintptr handle = 0;
     if (comStrings && loadCom_) {
-        using zx::sibling::OwnedBstr;
-        OwnedBstr a(s.protocolo), b(s.datoLogin0), c(s.servidor), d(s.usuario), e(s.login2),
-            f(s.empresaTipo), g(s.condicion), h(s.versionFecha);
+        const zx::ComString a(s.protocolo), b(s.datoLogin0), c(s.servidor), d(s.usuario),
+            e(s.login2), f(s.empresaTipo), g(s.condicion), h(s.versionFecha);
         handle =
             loadCom_(0, a.get(), b.get(), c.get(), d.get(), e.get(), f.get(), g.get(), h.get());
     } else {
@@ -115,28 +114,20 @@ void ModuleHost::resizeFromText(const QString& alto, const QString& ancho) {
     if (!resizeText_) {
         return;
     }
-    char16_t* a = zx::counted::make(alto);
-    char16_t* b = zx::counted::make(ancho);
-    struct Release {
-        char16_t* a;
-        char16_t* b;
-        ~Release() {
-            zx::counted::release(a);
-            zx::counted::release(b);
-        }
-    } release{a, b};
-    resizeText_(a, b);
+    const zx::CountedString a(alto);
+    const zx::CountedString b(ancho);
+    resizeText_(a.get(), b.get());
 }
 
 QString ModuleHost::serverGuidNet() const {
     if (!guidNet_) {
         return {};
     }
-    zx::sibling::Bstr text = nullptr;
+    char16_t* text = nullptr;
     guidNet_(&text);
-    const QString value = zx::sibling::bstrToString(text);
-    zx::sibling::freeBstr(text);
-    return value;
+    zx::ComString owned;
+    owned.reset(text);
+    return owned.toQString();
 }
 
 QString ModuleHost::serverGuidNetW() const {

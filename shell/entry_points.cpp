@@ -49,26 +49,24 @@ quintptr load(const QString& protocolo, const QString& datoLogin0, const QString
     return quintptr(static_cast<QWidget*>(form));
 }
 
-void copyOut(zx::sibling::Bstr* result, const char16_t* value) {
+void copyOut(char16_t** result, const char16_t* value) {
     if (!result) {
         return;
     }
-    zx::sibling::freeBstr(*result);
-    *result = zx::sibling::allocBstr(QString::fromUtf16(value));
+    zxSysFreeString(*result);
+    *result = zx::allocComString(QString::fromUtf16(value));
 }
 
 }  // namespace
 
 extern "C" {
 
-Q_DECL_EXPORT quintptr ZxLoadDll(qint32, zx::sibling::Bstr protocolo, zx::sibling::Bstr dato0,
-                                 zx::sibling::Bstr servidor, zx::sibling::Bstr usuario,
-                                 zx::sibling::Bstr login2, zx::sibling::Bstr permisos,
-                                 zx::sibling::Bstr condicion, zx::sibling::Bstr version) {
-    using zx::sibling::bstrToString;
-    return load(bstrToString(protocolo), bstrToString(dato0), bstrToString(servidor),
-                bstrToString(usuario), bstrToString(login2), bstrToString(permisos),
-                bstrToString(condicion), bstrToString(version));
+Q_DECL_EXPORT quintptr ZxLoadDll(qint32, char16_t* protocolo, char16_t* dato0, char16_t* servidor,
+                                 char16_t* usuario, char16_t* login2, char16_t* permisos,
+                                 char16_t* condicion, char16_t* version) {
+    const auto text = [](const char16_t* value) { return zx::comStringToQString(value); };
+    return load(text(protocolo), text(dato0), text(servidor), text(usuario), text(login2),
+                text(permisos), text(condicion), text(version));
 }
 
 Q_DECL_EXPORT quintptr ZxLoadDllW(qint32, const char16_t* protocolo, const char16_t* dato0,
@@ -89,13 +87,13 @@ Q_DECL_EXPORT void ZxUnLoadDll() {
     gDtmModulo.clear();
 }
 
-Q_DECL_EXPORT void getServerGuidNet(zx::sibling::Bstr* result) {
+Q_DECL_EXPORT void getServerGuidNet(char16_t** result) {
     copyOut(result, kServerGuidNet);
 }
-Q_DECL_EXPORT void getServerNameNet(zx::sibling::Bstr* result) {
+Q_DECL_EXPORT void getServerNameNet(char16_t** result) {
     copyOut(result, kServerNameNet);
 }
-Q_DECL_EXPORT void getServerPublicT(zx::sibling::Bstr* result) {
+Q_DECL_EXPORT void getServerPublicT(char16_t** result) {
     copyOut(result, kPublicToken);
 }
 
@@ -127,20 +125,13 @@ Q_DECL_EXPORT void CambiarTamano(qint32 Alto, qint32 Ancho) {
     }
 }
 
-Q_DECL_EXPORT void CambiarTamanoW(const char16_t* Alto, const char16_t* Ancho) {
-    zx::counted::addRef(Alto);
-    zx::counted::addRef(Ancho);
-    struct Drop {
-        const char16_t* a;
-        const char16_t* b;
-        ~Drop() {
-            zx::counted::release(a);
-            zx::counted::release(b);
-        }
-    } drop{Alto, Ancho};
-    const int alto = zx::textToInt(zx::counted::toQString(Alto));
-    const int ancho = zx::textToInt(zx::counted::toQString(Ancho));
-    CambiarTamano(alto, ancho);
+Q_DECL_EXPORT void CambiarTamanoW(char16_t* Alto, char16_t* Ancho) {
+    // A reference on each text for the length of the call.
+    const zx::CountedString alto = zx::CountedString::reference(Alto);
+    const zx::CountedString ancho = zx::CountedString::reference(Ancho);
+    const int altoValue = zx::textToInt(alto.toQString());
+    const int anchoValue = zx::textToInt(ancho.toQString());
+    CambiarTamano(altoValue, anchoValue);
 }
 
 }  // extern "C"

@@ -5,8 +5,9 @@
 
 #include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/library_loader.h"
+#include "platform/siblings/sibling_abi.h"
 #include "shell/base_report_form.h"
-#include "shell/sibling_libraries.h"
 
 namespace {
 
@@ -42,14 +43,14 @@ struct CursorReset {
 void TfrmFormaReporte::AppException(QObject*, const std::exception* E) {
     CursorReset cursorLast;
     if (gHZxError == 0) {
-        gHZxError = loadSiblingLibrary(QStringLiteral("ZxError.dll"));
+        gHZxError = quintptr(zx::loadLibrary(QStringLiteral("ZxError.dll")));
     }
     if (gHZxError == 0) {
         throw zx::Error(
             QStringLiteral("No se ha sido posible cargar la librería de Errores: ZxError.dll."));
     }
-    auto show = reinterpret_cast<PGnMostrarErrorFunction>(
-        siblingExport(gHZxError, QStringLiteral("PGnMostrarError")));
+    auto show = zx::findExportAs<PGnMostrarErrorFunction>(
+        reinterpret_cast<zx::LibraryHandle>(gHZxError), "PGnMostrarError");
     if (!show) {
         return;
     }
@@ -57,8 +58,8 @@ void TfrmFormaReporte::AppException(QObject*, const std::exception* E) {
     if (code.isEmpty()) {
         throw zx::OutOfMemoryError();
     }
-    zx::sibling::OwnedBstr title(NotasVarsil->TituloForma);
-    zx::sibling::OwnedBstr codeText(code);
+    const zx::ComString title(NotasVarsil->TituloForma);
+    const zx::ComString codeText(code);
     show(quintptr(this), title.get(), codeText.get(), 0, E);
 }
 

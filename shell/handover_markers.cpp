@@ -1,23 +1,32 @@
 // The launch's proof that it came through the menu: a marker left in the
 // sibling library and one in the registry store. Both are read and cleared.
+#include "platform/runtime/library_loader.h"
+#include "platform/runtime/registry_store.h"
+#include "platform/siblings/sibling_abi.h"
 #include "shell/base_report_form.h"
-#include "shell/sibling_libraries.h"
 
 void TfrmFormaReporte::LeerMarcadores(QString& marcador1, QString& marcador2) {
     marcador1.clear();
     marcador2.clear();
-    if (const quintptr library = loadSiblingLibrary(QStringLiteral("ZxParams.dll"))) {
-        if (auto get = reinterpret_cast<GetParamsFunction>(
-                siblingExport(library, QStringLiteral("GetParams")))) {
-            zx::sibling::Bstr text = nullptr;
-            get(&text);
-            marcador1 = zx::sibling::bstrToString(text);
-            zx::sibling::freeBstr(text);
+    // Loaded by name once and never unloaded.
+    static const zx::LibraryHandle params = zx::loadLibrary(QStringLiteral("ZxParams.dll"));
+    if (params) {
+        if (auto get = zx::findExportAs<GetParamsFunction>(params, "GetParams")) {
+            zx::ComString text;
+            char16_t* value = nullptr;
+            get(&value);
+            text.reset(value);
+            marcador1 = text.toQString();
         }
-        if (auto set = reinterpret_cast<SetParamsFunction>(
-                siblingExport(library, QStringLiteral("SetParams")))) {
-            zx::sibling::OwnedBstr empty{QString()};
+        if (auto set = zx::findExportAs<SetParamsFunction>(params, "SetParams")) {
+            const zx::ComString empty{QString()};
             set(empty.get());
         }
+    }
+    zx::RegistryStore registry;
+    const QString key = QStringLiteral("ZuVudIvadUri");
+    if (registry.keyExists(key) && registry.openKey(key, false)) {
+        marcador2 = registry.readString(QStringLiteral("CusVerW"));
+        registry.writeString(QStringLiteral("CusVerW"), QString());
     }
 }

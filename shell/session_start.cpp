@@ -7,10 +7,10 @@
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format_settings.h"
+#include "platform/runtime/station.h"
 #include "shell/application_owner.h"
 #include "shell/base_report_form.h"
 #include "shell/comma_text.h"
-#include "shell/station.h"
 
 namespace {
 
@@ -161,11 +161,11 @@ void TfrmFormaReporte::FormCreate(QObject*) {
 }
 
 QStringList TfrmFormaReporte::ObtenerDireccionesIP() {
-    return stationAddresses();
+    return zx::stationIPv4Addresses();
 }
 
 void TfrmFormaReporte::PrepararSesion() {
-    gStUsuarioWindows = stationUserName();
+    gStUsuarioWindows = zx::userName();
     gStCodUsua.clear();
     gStDatoLogin2.clear();
     gStCodEmpr.clear();
@@ -220,7 +220,7 @@ void TfrmFormaReporte::ObtenerNombreMaquina() {
     gWrTamano = 50;
     std::u16string buffer(gWrTamano, u'\0');
     gStMachine = buffer.data();
-    gStMaquina = stationComputerName().left(int(gWrTamano) - 1);
+    gStMaquina = zx::computerName().left(int(gWrTamano) - 1);
     gStMachine = nullptr;
 }
 

@@ -32,14 +32,14 @@ QString kindLine(const QString& code) {
 
 extern "C" Q_DECL_EXPORT void PGnMostrarError(quintptr, const char16_t* title, const char16_t* code,
                                               qint32, const std::exception* error) {
-    const QString letter = zx::sibling::bstrToString(code);
+    const QString letter = zx::comStringToQString(code);
     QString text = error ? messageOf(*error) : QStringLiteral("Se ha producido un error general.");
     if (const QString kind = kindLine(letter); !kind.isEmpty()) {
         text = kind + QStringLiteral(":\n") + text;
     }
     try {
         zx::dialogs().messageBox(
-            text, zx::sibling::bstrToString(title),
+            text, zx::comStringToQString(title),
             letter == QLatin1String("R") ? zx::MessageIcon::Warning : zx::MessageIcon::Error,
             zx::ButtonOk);
     } catch (const std::exception& failure) {

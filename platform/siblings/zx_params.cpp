@@ -13,14 +13,14 @@ QString& marker() {
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT void GetParams(zx::sibling::Bstr* result) {
+extern "C" Q_DECL_EXPORT void GetParams(char16_t** result) {
     if (!result) {
         return;
     }
-    zx::sibling::freeBstr(*result);
-    *result = zx::sibling::allocBstr(marker());
+    zxSysFreeString(*result);
+    *result = zx::allocComString(marker());
 }
 
 extern "C" Q_DECL_EXPORT void SetParams(const char16_t* value) {
-    marker() = zx::sibling::bstrToString(value);
+    marker() = zx::comStringToQString(value);
 }

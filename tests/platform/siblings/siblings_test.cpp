@@ -22,23 +22,23 @@ TEST(ZxParamsTest, TheMarkerLeftIsReadBackUntilItIsCleared) {
     auto set = reinterpret_cast<SetParamsFunction>(dlsym(library, "SetParams"));
     ASSERT_TRUE(get && set);
 
-    zx::sibling::Bstr text = zx::sibling::allocBstr(QStringLiteral("held before"));
+    char16_t* text = zx::allocComString(QStringLiteral("held before"));
     get(&text);  // releases what the variable held
-    EXPECT_EQ(zx::sibling::bstrToString(text), QString());
+    EXPECT_EQ(zx::comStringToQString(text), QString());
 
-    set(zx::sibling::OwnedBstr(QStringLiteral("menú 1234")).get());
+    set(zx::ComString(QStringLiteral("menú 1234")).get());
     get(&text);
-    EXPECT_EQ(zx::sibling::bstrToString(text), QStringLiteral("menú 1234"));
+    EXPECT_EQ(zx::comStringToQString(text), QStringLiteral("menú 1234"));
     // Loading again by name finds the same library and the same marker.
     void* again = open(ZX_PARAMS_LIBRARY);
     auto getAgain = reinterpret_cast<GetParamsFunction>(dlsym(again, "GetParams"));
     getAgain(&text);
-    EXPECT_EQ(zx::sibling::bstrToString(text), QStringLiteral("menú 1234"));
+    EXPECT_EQ(zx::comStringToQString(text), QStringLiteral("menú 1234"));
 
-    set(zx::sibling::OwnedBstr(QString()).get());
+    set(zx::ComString(QString()).get());
     get(&text);
-    EXPECT_TRUE(zx::sibling::bstrToString(text).isEmpty());
-    zx::sibling::freeBstr(text);
+    EXPECT_TRUE(zx::comStringToQString(text).isEmpty());
+    zxSysFreeString(text);
 }
 
 class ZxErrorTest : public ::testing::Test {
@@ -55,8 +55,8 @@ class ZxErrorTest : public ::testing::Test {
     void TearDown() override { zx::setDialogs(std::move(previous)); }
 
     void display(const QString& code, const std::exception* error) {
-        zx::sibling::OwnedBstr title(QStringLiteral("Desprendible de Nómina"));
-        zx::sibling::OwnedBstr letter(code);
+        const zx::ComString title(QStringLiteral("Desprendible de Nómina"));
+        const zx::ComString letter(code);
         show(0, title.get(), letter.get(), 0, error);
     }
 
