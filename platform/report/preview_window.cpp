@@ -1,7 +1,7 @@
 #include "platform/report/preview_window.h"
 
 #include <QAction>
-#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -74,24 +74,38 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
     bar->setObjectName(QStringLiteral("ToolBar"));
     layout->addWidget(bar);
 
-    auto add = [&](const char* name, const QString& text, std::function<void()> handler) {
+    auto add = [&](const char* name, const QString& text, std::function<void()> handler,
+                   QKeySequence keys = {}) {
         auto* action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
         connect(action, &QAction::triggered, this, [handler] { zx::application().guard(handler); });
         bar->addAction(action);
         return action;
     };
-    add("ActFirst", QStringLiteral("Primera"), [this] { setPageIndex(0); });
-    add("ActPrior", QStringLiteral("Anterior"), [this] { setPageIndex(page_ - 1); });
+    add(
+        "ActFirst", QStringLiteral("Primera"), [this] { setPageIndex(0); },
+        QKeySequence(Qt::CTRL | Qt::Key_Home));
+    add(
+        "ActPrior", QStringLiteral("Anterior"), [this] { setPageIndex(page_ - 1); },
+        QKeySequence(Qt::Key_PageUp));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("LblPage"));
     bar->addWidget(pageLabel_);
-    add("ActNext", QStringLiteral("Siguiente"), [this] { setPageIndex(page_ + 1); });
-    add("ActLast", QStringLiteral("Última"), [this] { setPageIndex(report_.pageCount() - 1); });
+    add(
+        "ActNext", QStringLiteral("Siguiente"), [this] { setPageIndex(page_ + 1); },
+        QKeySequence(Qt::Key_PageDown));
+    add(
+        "ActLast", QStringLiteral("Última"), [this] { setPageIndex(report_.pageCount() - 1); },
+        QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addSeparator();
-    add("ActZoomOut", QStringLiteral("Alejar"), [this] { setZoom(zoom_ / kZoomStep); });
+    add(
+        "ActZoomOut", QStringLiteral("Alejar"), [this] { setZoom(zoom_ / kZoomStep); },
+        QKeySequence::ZoomOut);
     add("ActZoom100", QStringLiteral("100 %"), [this] { setZoom(1.0); });
-    add("ActZoomIn", QStringLiteral("Acercar"), [this] { setZoom(zoom_ * kZoomStep); });
+    add(
+        "ActZoomIn", QStringLiteral("Acercar"), [this] { setZoom(zoom_ * kZoomStep); },
+        QKeySequence::ZoomIn);
     bar->addSeparator();
     findEdit_ = new QLineEdit(this);
     findEdit_->setObjectName(QStringLiteral("EdtFind"));
@@ -102,7 +116,8 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
         add("ActFind", QStringLiteral("Buscar"), [this] { find(findEdit_->text()); });
     connect(findEdit_, &QLineEdit::returnPressed, findAction, &QAction::trigger);
     bar->addSeparator();
-    add("ActPrint", QStringLiteral("Imprimir"), [this] { print(); });
+    add(
+        "ActPrint", QStringLiteral("Imprimir"), [this] { print(); }, QKeySequence::Print);
     add("ActExportPdf", QStringLiteral("PDF"), [this] { exportPdf(); });
     add("ActExportXlsx", QStringLiteral("Excel"), [this] { exportXlsx(); });
     add("ActExportRtf", QStringLiteral("RTF"), [this] { exportRtf(); });
