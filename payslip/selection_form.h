@@ -52,6 +52,9 @@ class TFrmNmPlinz : public TfrmFormaReporte {
   private:
     // Copies the FROM part of one statement's lines into another's.
     void CopiarDesdeFrom(const QStringList& pSlOrigen, QStringList& pSlDestino);
+    // Shows the slips just prepared in the chosen layout's preview; the report
+    // request calls it when the report rows are not empty.
+    void MostrarReporte();
 
     void createControls();
     void configureBaseComponents();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/data/value.h"
+
+class TDtmNmPlinz;
+
+namespace payslip {
+
+// The columns of the report rows that the preparation reads, looked up once
+// by name in any letter case.
+struct SlipRow {
+    explicit SlipRow(zx::Dataset& reportes);
+    zx::Field& cod_empr;
+    zx::Field& cod_empl;
+    zx::Field& nro_cont;
+    zx::Field& cod_ccos;
+    zx::Field& cod_conc;
+    zx::Field& sec_conc;
+    zx::Field& val_acum;
+    zx::Field& val_tota;
+    zx::Field& can_acum;
+};
+
+// Search values for several key fields.
+zx::Value keyValues(std::initializer_list<zx::Value> values);
+// A value that has to become a number: a null one raises the variant error.
+qint32 integerOf(const zx::Value& value);
+double numberOf(const zx::Value& value);
+
+// Adds one slip line per report row, with the concept's name, earning or
+// deduction, entity name, contribution base, balance and quantity. Keeps the
+// state that runs from row to row within one preparation.
+class SlipLines {
+  public:
+    SlipLines(TDtmNmPlinz& module, zx::Dataset& reportes);
+    const SlipRow& row() const { return row_; }
+    // The line of the current report row, for the given company.
+    void add(qint32 empresa);
+
+  private:
+    void nameEntity(const QString& parameterKey, const QString& tipoEntidad);
+    void writeBalance(qint32 empresa);
+    void writeQuantity();
+    bool sameSlipAsPrevious() const;
+
+    TDtmNmPlinz& m_;
+    SlipRow row_;
+    bool novedades_ = false;
+    // Slip of the previous report row: the running sum stays within a slip.
+    bool hasPrevious_ = false;
+    zx::Value previousEmpresa_;
+    zx::Value previousEmpleado_;
+    QString previousContrato_;
+};
+
+}  // namespace payslip
