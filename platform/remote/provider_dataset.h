@@ -6,6 +6,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/params.h"
+#include "platform/remote/dcom_connection.h"
 
 namespace zx {
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+
+#include "platform/data/value.h"
+
+namespace zx {
+class SClientDataSet;
+}
+
+// Opens a provider dataset with positional parameter values: value i goes to
+// parameter i. An open dataset whose parameters already hold the values is
+// only moved to its first record, with no call to the server. An empty or
+// null value leaves its parameter as it was; an input parameter left without
+// a value raises "No se ha asignado el parámetro %d de la consulta %s".
+void AbrirQuery(zx::SClientDataSet* dataset, const QList<zx::Value>& values);
+
+// True when every value is assigned and equals (as variants compare) the
+// current value of the parameter at its position; false for no values.
+bool ParametrosIguales(zx::SClientDataSet* dataset, const QList<zx::Value>& values);
