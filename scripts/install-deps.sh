@@ -7,7 +7,7 @@ packages=(
     libgl-dev
     libcpp-httplib-dev libxlsxwriter-dev libsodium-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    postgresql poppler-utils fonts-liberation
+    postgresql poppler-utils fonts-liberation unrtf unzip
 )
 missing=()
 for p in "${packages[@]}"; do
