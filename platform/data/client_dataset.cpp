@@ -1,11 +1,20 @@
 #include "platform/data/client_dataset.h"
 
-#include <QSaveFile>
-
 #include "platform/data/data_packet.h"
 #include "platform/runtime/exceptions.h"
 
 namespace zx {
+
+namespace {
+
+void checkOpen(const Dataset& dataset) {
+    if (!dataset.active()) {
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                                .arg(dataset.objectName()));
+    }
+}
+
+}  // namespace
 
 ClientDataSet::ClientDataSet(QObject* parent) : Dataset(parent) {}
 
@@ -19,19 +28,13 @@ void ClientDataSet::createDataSet() {
 }
 
 void ClientDataSet::emptyDataSet() {
-    if (!active()) {
-        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                .arg(objectName()));
-    }
+    checkOpen(*this);
     cancel();
     clearRows();
 }
 
 QByteArray ClientDataSet::xmlDataPacket() const {
-    if (!active()) {
-        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                .arg(objectName()));
-    }
+    checkOpen(*this);
     return writeDataPacket(*this);
 }
 
@@ -47,11 +50,8 @@ void ClientDataSet::loadXmlDataPacket(const QByteArray& packet) {
 }
 
 void ClientDataSet::saveToFile(const QString& path) const {
-    const QByteArray packet = xmlDataPacket();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(packet) != packet.size() || !file.commit()) {
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    }
+    checkOpen(*this);
+    saveDataPacket(*this, path);
 }
 
 void ClientDataSet::openData() {

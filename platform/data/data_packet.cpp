@@ -1,6 +1,7 @@
 #include "platform/data/data_packet.h"
 
 #include <QLocale>
+#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -231,6 +232,14 @@ QByteArray writeDataPacket(const Dataset& dataset) {
     xml.writeEndElement();
     xml.writeEndElement();
     return out + body;
+}
+
+void saveDataPacket(const Dataset& dataset, const QString& path) {
+    const QByteArray packet = writeDataPacket(dataset);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(packet) != packet.size() || !file.commit()) {
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    }
 }
 
 DataPacket readDataPacket(const QByteArray& packet) {

@@ -12,6 +12,9 @@ namespace zx {
 // field list under METADATA and one ROW per record under ROWDATA, a value per
 // attribute and none for a null.
 QByteArray writeDataPacket(const Dataset& dataset);
+// Writes the packet to a file, replacing it only when the whole packet was
+// written; Error with the file name when it cannot.
+void saveDataPacket(const Dataset& dataset, const QString& path);
 
 struct DataPacket {
     QList<FieldDef> fields;
