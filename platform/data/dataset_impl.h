@@ -14,6 +14,9 @@ namespace zx {
 
 using RowId = int;  // index into the stored records; the bookmark
 
+// Ordering keys of loaded records are this far apart, leaving room to insert.
+inline constexpr qint64 kRowKeySpacing = qint64(1) << 32;
+
 // Physical order is a linked list with ordering keys, so that a record can be
 // put anywhere in constant time and any set of records can be sorted into
 // dataset order without walking the whole list.
