@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <algorithm>
@@ -17,8 +18,17 @@ std::uint64_t DemoRandom::next() {
 }
 
 QString stamp(const QDate& d, int hour, int minute) {
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:00.000", d.year(), d.month(), d.day(), hour,
-                             minute);
+    // Few distinct values, many rows: keep them, and the rows share the text.
+    thread_local QHash<qint64, QString> made;
+    const qint64 key = d.toJulianDay() * 1440 + hour * 60 + minute;
+    auto found = made.constFind(key);
+    if (found != made.constEnd()) {
+        return *found;
+    }
+    const QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:00.000", d.year(), d.month(),
+                                           d.day(), hour, minute);
+    made.insert(key, text);
+    return text;
 }
 
 int DemoRandom::below(int n) {
@@ -94,9 +104,10 @@ void TableWriter::writeNative(const QVariantList& row) {
                     break;
                 }
                 default: {
-                    const QString text = v.toString();
-                    rc = sqlite3_bind_text16(statement_, i + 1, text.utf16(),
-                                             int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+                    // UTF-8, the database's own encoding: no conversion inside.
+                    const QByteArray text = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(statement_, i + 1, text.constData(), int(text.size()),
+                                           SQLITE_TRANSIENT);
                     break;
                 }
             }

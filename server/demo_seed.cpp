@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <future>
 
 #include "server/database_open.h"
 #include "server/demo_rows.h"
@@ -78,6 +79,15 @@ class Transaction {
     bool done_ = false;
 };
 
+void runStatements(QSqlDatabase& db, const QStringList& statements) {
+    QSqlQuery q(db);
+    for (const QString& statement : statements) {
+        if (!q.exec(statement)) {
+            throw SeedFailure(statement + QStringLiteral(": ") + q.lastError().text());
+        }
+    }
+}
+
 // Opens a private connection, runs the seeding and removes the connection.
 template <typename Open>
 SeedResult seedThrough(Open open, const SeedOptions& options) {
@@ -119,13 +129,19 @@ void seedUsers(SeedContext& c) {
         {"DIRECT", "DIRECTOR DE TALENTO HUMANO", "D", false, false, {2}, nullptr},
         {"MENUONLY", "USUARIO DESDE EL MENÚ", "C", false, true, {1}, "S"},
     };
+    // Each hash costs tens of milliseconds by design; work them out together.
+    std::vector<std::future<QString>> hashes;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        hashes.push_back(std::async(std::launch::async, hashPassword, c.password));
+    }
     TableWriter u(
         c.db, "ZX_USUAR",
         {"cod_usua", "nom_usua", "cla_usua", "tip_usua", "blo_usua", "men_bloq", "ing_menu"});
     TableWriter e(c.db, "ZX_USEMP", {"cod_usua", "cod_empr"});
     TableWriter r(c.db, "ZX_DEREC", {"cod_usua", "cod_prog", "acc_prog"});
-    for (const User& user : users) {
-        u.add({user.code, QString::fromUtf8(user.name), hashPassword(c.password), user.type,
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        const User& user = users[i];
+        u.add({user.code, QString::fromUtf8(user.name), hashes[i].get(), user.type,
                user.blocked ? "S" : "N",
                user.blocked ? QVariant(QString::fromUtf8(demo::kBlockedMessage)) : QVariant(),
                user.throughMenu ? "S" : "N"});
@@ -189,16 +205,14 @@ SeedResult seedDemoPayroll(QSqlDatabase& db, const SeedOptions& options) {
         // as it was.
         Transaction transaction(db);
         QStringList ddl = hasTables ? dropStatements(db) : QStringList();
-        ddl += createStatements(dialectOf(db));
-        QSqlQuery q(db);
-        for (const QString& statement : ddl) {
-            if (!q.exec(statement)) {
-                throw SeedFailure(statement + QStringLiteral(": ") + q.lastError().text());
-            }
-        }
+        ddl += createTableStatements(dialectOf(db));
+        runStatements(db, ddl);
         seeding::seedCompanies(context);
         seeding::seedEmployees(context);
         seeding::seedUsers(context);
+        // Indexes built once over the loaded rows cost less than kept up row
+        // by row.
+        runStatements(db, createIndexStatements());
         transaction.commit();
     } catch (const SeedFailure& e) {
         return failure(SeedError::Database, QString::fromStdString(e.what()));

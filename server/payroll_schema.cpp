@@ -346,7 +346,7 @@ Dialect dialectOf(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QPSQL") ? Dialect::PostgreSQL : Dialect::SQLite;
 }
 
-QStringList createStatements(Dialect dialect) {
+QStringList createTableStatements(Dialect dialect) {
     QStringList out;
     for (const TableDef& t : payrollTables()) {
         QStringList parts;
@@ -362,6 +362,13 @@ QStringList createStatements(Dialect dialect) {
         }
         out << QStringLiteral("create table %1 (\n  %2\n)")
                    .arg(QString::fromLatin1(t.name), parts.join(QStringLiteral(",\n  ")));
+    }
+    return out;
+}
+
+QStringList createIndexStatements() {
+    QStringList out;
+    for (const TableDef& t : payrollTables()) {
         for (const IndexDef& i : t.indexes) {
             out << QStringLiteral("create index %1 on %2 (%3)")
                        .arg(QString::fromLatin1(i.name), QString::fromLatin1(t.name),
@@ -369,6 +376,10 @@ QStringList createStatements(Dialect dialect) {
         }
     }
     return out;
+}
+
+QStringList createStatements(Dialect dialect) {
+    return createTableStatements(dialect) + createIndexStatements();
 }
 
 bool createSchema(QSqlDatabase& db, QString* error) {

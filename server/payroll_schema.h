@@ -78,8 +78,11 @@ const ColumnDef* columnType(QStringView table, QStringView column);
 // SQLite for the QSQLITE driver, PostgreSQL for QPSQL.
 Dialect dialectOf(const QSqlDatabase& db);
 
-// CREATE TABLE and CREATE INDEX statements, in catalogue order.
-QStringList createStatements(Dialect dialect);
+// CREATE TABLE statements in catalogue order, then the CREATE INDEX ones (a
+// bulk load runs the first, loads, then runs the second).
+QStringList createTableStatements(Dialect dialect);
+QStringList createIndexStatements();
+QStringList createStatements(Dialect dialect);  // both
 
 // Runs createStatements on db inside one transaction; false with the
 // driver's message in error when a statement fails (nothing is left behind).
