@@ -145,6 +145,12 @@ void TFrmNmPlinz::bindHandlers() {
     DtsFrm->OnDataChange = [this](QObject* sender, zx::Field* field) {
         DtsFrmDataChange(sender, field);
     };
+    BitBtnImprimir->OnClick = [this](QObject* sender) { BitBtnReporte(sender); };
+    BitBtnPrelimin->OnClick = [this](QObject* sender) { BitBtnReporte(sender); };
+    for (QAction* item : {PresentacinPreliminar1, Imprimir1}) {
+        connect(item, &QAction::triggered, this,
+                [this, item] { zx::application().guard([this, item] { BitBtnReporte(item); }); });
+    }
     connect(PrepararPgina1, &QAction::triggered, this,
             [this] { zx::application().guard([this] { PrepararPgina1Click(PrepararPgina1); }); });
 

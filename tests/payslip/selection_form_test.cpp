@@ -1,0 +1,292 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "amount_words/monto_escrito.h"
+#include "tests/payslip/module_fixture.h"
+
+namespace {
+
+using payslip::test::ModuleFixture;
+
+constexpr double kKnownEmployee = 1020304050.0;
+
+class SelectionFormTest : public ModuleFixture {
+  protected:
+    zx::SClientDataSet& preno() { return *module->QryNmPreno; }
+
+    // The date exit check as leaving the edit runs it; its message goes to
+    // the error display.
+    void leave(QLineEdit* edit) {
+        zx::application().guard([&] {
+            if (edit == form->EdtFechaInicial) {
+                form->EdtFechaInicialExit(edit);
+            } else {
+                form->EdtFechaFinalExit(edit);
+            }
+        });
+    }
+
+    static QString day(int year, int month, int d) {
+        return zx::dateToText(zx::DateTime::encodeDate(year, month, d));
+    }
+};
+
+TEST_F(SelectionFormTest, FirstShowSetsTheCurrentMonthPrenominaAndTheOptions) {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last(today.year(), today.month(), today.daysInMonth());
+    EXPECT_EQ(form->EdtFechaInicial->text(), first.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(form->EdtFechaFinal->text(), last.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(gDtFechaIni, zx::DateTime::fromQDate(first));
+    EXPECT_EQ(gDtFechaFin, zx::DateTime::fromQDate(last));
+    EXPECT_EQ(form->cbb1->currentIndex(), 0);
+    EXPECT_EQ(form->cbb1->currentText(), QStringLiteral("PRENOMINA"));
+    EXPECT_EQ(gStTablaOrigen, QStringLiteral("NM_PRENO"));
+    EXPECT_EQ(gChOrigen, QLatin1Char('P'));
+    EXPECT_TRUE(form->ChkSaldos->isChecked());
+    EXPECT_FALSE(form->ChkAgruparConceptosstandar->isChecked());
+    EXPECT_FALSE(form->ChkPagina->isChecked());
+    EXPECT_EQ(gStNomProg, QStringLiteral("WNmPlinz"));
+    EXPECT_EQ(zx::application().title(), QStringLiteral("Desprendible de Nómina"));
+
+    // The company change ran inside the start-up: lists open, company words
+    // set, and the selection open on its empty-result condition.
+    EXPECT_EQ(zx::application().tag(), 1);
+    EXPECT_TRUE(module->QryGnEmpre->active());
+    EXPECT_EQ(module->QryGnEmpreCOD_EMPR->asInteger(), 1);
+    EXPECT_EQ(gSmEmpresa, 1);
+    for (zx::SClientDataSet* list :
+         {module->QryBiCargo, module->QryNmConce, module->QryNmParco, module->QryNmEntid,
+          module->QryNmEntid2, module->QryNmSucur, module->QryGnCcost, module->QryNmCentp,
+          module->QryNmTNomi, module->QryGnArbol, module->QryGnNivel}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_TRUE(list->active());
+        EXPECT_FALSE(list->isEmpty());
+    }
+    EXPECT_TRUE(preno().active());
+    EXPECT_TRUE(preno().commandText().contains(QStringLiteral(" AND 1=0 ")));
+    EXPECT_EQ(preno().recordCount(), 0);
+    EXPECT_EQ(form->LblNroReg->text(), QStringLiteral("Número de Registros : 0"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(SelectionFormTest, ControlsCarryTheirTextsPlacesAndTabOrder) {
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("DADUVAD O VIZOD. OZ ARO. RUZODIR - Nómina - Desprendible de Nómina"));
+    const struct {
+        QWidget* widget;
+        QRect geometry;
+    } places[] = {
+        {form->pnl1, {32, 16, 601, 129}},
+        {form->EdtFechaFinal, {307, 21, 80, 22}},
+        {form->EdtFechaInicial, {196, 22, 80, 22}},
+        // The start-up's glyph pass makes the calendar buttons 28 by 28.
+        {form->WsFFinal, {393, 21, 28, 28}},
+        {form->WsFInicial, {277, 21, 28, 28}},
+        {form->cbb1, {29, 23, 140, 22}},
+        {form->ChkAgruparConceptosstandar, {448, 7, 113, 17}},
+        {form->ChkSaldos, {448, 41, 92, 16}},
+        {form->ChkPagina, {448, 24, 97, 17}},
+        {form->MmoMensajeInstitucional, {8, 72, 577, 49}},
+        {form->DBGFrm, {32, 169, 604, 151}},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.widget->objectName().toStdString());
+        EXPECT_EQ(p.widget->geometry(), p.geometry);
+    }
+    EXPECT_EQ(form->LblNroReg->pos(), QPoint(33, 152));
+    EXPECT_EQ(form->Lbl1->text(), QStringLiteral("Fecha Final"));
+    EXPECT_EQ(form->Lbl2->text(), QStringLiteral("Fecha Inicial"));
+    EXPECT_EQ(form->Lbl3->text(), QStringLiteral("Origen"));
+    EXPECT_EQ(form->Lbl4->text(), QStringLiteral("Mensaje Institucional Desprendible De Nómina"));
+    EXPECT_EQ(form->WsFInicial->toolTip(), QStringLiteral("Fecha Inicial Reporte"));
+    EXPECT_EQ(form->WsFFinal->toolTip(), QStringLiteral("Fecha Final Reporte"));
+    EXPECT_EQ(form->cbb1->count(), 2);
+    EXPECT_EQ(form->cbb1->itemText(1), QStringLiteral("ACUMULADOS"));
+    EXPECT_FALSE(form->cbb1->isEditable());
+    EXPECT_EQ(form->DBGFrm->columnFields(),
+              (QStringList{"cod_empl", "DtfApeEmpl", "DtfNomEmpl", "nro_cont", "tip_sala",
+                           "cod_tnom", "cod_cenp", "cod_conc", "sec_conc", "cod_acum", "tip_nomi",
+                           "per_acum", "fec_acum", "mes_acum", "cod_ccos"}));
+    EXPECT_EQ(form->DBQbe1->ExcluirCampos, (QStringList{"cod_conc", "fec_acum"}));
+    EXPECT_EQ(form->NotasVarsil->Forma, QStringLiteral("FrmNmPlinz"));
+    EXPECT_FALSE(form->EdtTitulo->isVisible());
+
+    QList<QWidget*> chain;
+    for (QWidget* w = form->EdtFechaFinal; chain.size() < 7; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            chain << w;
+        }
+    }
+    EXPECT_EQ(chain, (QList<QWidget*>{form->EdtFechaFinal, form->EdtFechaInicial,
+                                      form->ChkAgruparConceptosstandar, form->cbb1, form->ChkSaldos,
+                                      form->MmoMensajeInstitucional, form->ChkPagina}));
+
+    form->MmoMensajeInstitucional->setPlainText(QString(300, QLatin1Char('x')));
+    EXPECT_EQ(form->MmoMensajeInstitucional->toPlainText().size(), 270);
+}
+
+TEST_F(SelectionFormTest, SourceChangeRewritesTheStatementAndResetsTheSelection) {
+    form->cbb1->setCurrentIndex(1);
+    emit form->cbb1->activated(1);
+    EXPECT_EQ(
+        preno().commandText(),
+        QStringLiteral("SELECT * FROM NM_ACUMU WHERE FEC_ACUM BETWEEN :FEC_INIC AND :FEC_FINA"));
+    EXPECT_EQ(gStTablaOrigen, QStringLiteral("NM_ACUMU"));
+    EXPECT_EQ(gChOrigen, QLatin1Char('A'));
+    EXPECT_EQ(form->DBQbe1->statementBase(), preno().commandText());
+
+    form->cbb1->setCurrentIndex(0);
+    emit form->cbb1->activated(0);
+    EXPECT_EQ(
+        preno().commandText(),
+        QStringLiteral("SELECT * FROM NM_PRENO WHERE FEC_ACUM BETWEEN :FEC_INIC AND :FEC_FINA"));
+    EXPECT_EQ(gStTablaOrigen, QStringLiteral("NM_PRENO"));
+    EXPECT_EQ(gChOrigen, QLatin1Char('P'));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+struct DateCase {
+    const char* what;
+    QString inicial;  // texts typed before leaving
+    QString final;
+    bool leaveInicial;  // which edit is left
+    const char* message;
+    QString inicialAfter;
+    QString finalAfter;
+};
+
+TEST_F(SelectionFormTest, DateExitChecksAcceptRefuseAndCloseTheSelection) {
+    const QString d04 = day(2024, 3, 4);
+    const QString d05 = day(2024, 3, 5);
+    const QString d10 = day(2024, 3, 10);
+    const QString d11 = day(2024, 3, 11);
+    const DateCase cases[] = {
+        {"empty start", QString(), d10, true, nullptr, QString(), d10},
+        {"empty end", d05, QString(), false, nullptr, d05, QString()},
+        {"same day", d10, d10, true, nullptr, d10, d10},
+        {"start after end", d11, d10, true, "Fecha Inicial no puede ser mayor a Fecha Final",
+         QString(), d10},
+        {"end before start", d05, d04, false, "Fecha Inicial no puede ser mayor a Fecha Final", d05,
+         QString()},
+        {"bad start", QStringLiteral("31/02/2024"), d10, true, "Formato de Fecha incorrecto",
+         QStringLiteral("31/02/2024"), d10},
+        {"bad end", d05, QStringLiteral("mañana"), false, "Formato de Fecha incorrecto", d05,
+         QStringLiteral("mañana")},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The variables hold 05/03/2024 and 10/03/2024 before the edit is left.
+        form->EdtFechaInicial->setText(d05);
+        form->EdtFechaFinal->clear();
+        leave(form->EdtFechaInicial);
+        form->EdtFechaFinal->setText(d10);
+        leave(form->EdtFechaFinal);
+        preno().open();
+        ASSERT_TRUE(takeMessages().isEmpty());
+
+        form->EdtFechaInicial->setText(c.inicial);
+        form->EdtFechaFinal->setText(c.final);
+        leave(c.leaveInicial ? form->EdtFechaInicial : form->EdtFechaFinal);
+        const QStringList messages = takeMessages();
+        if (c.message) {
+            EXPECT_TRUE(anyContains(messages, QString::fromUtf8(c.message)))
+                << messages.join('|').toStdString();
+            // A refused date leaves the selection as it was.
+            EXPECT_TRUE(preno().active());
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_FALSE(preno().active());
+        }
+        EXPECT_EQ(form->EdtFechaInicial->text(), c.inicialAfter);
+        EXPECT_EQ(form->EdtFechaFinal->text(), c.finalAfter);
+    }
+}
+
+// The check compares with the date last stored for the other edit: a refused
+// start stays in its variable, a start that is no date does not.
+TEST_F(SelectionFormTest, RefusedStartDateIsKeptInItsVariableAndBadFormatIsNot) {
+    form->EdtFechaInicial->setText(day(2024, 3, 1));
+    leave(form->EdtFechaInicial);
+    form->EdtFechaFinal->setText(day(2024, 3, 5));
+    leave(form->EdtFechaFinal);
+    form->EdtFechaInicial->setText(day(2024, 3, 10));
+    leave(form->EdtFechaInicial);
+    EXPECT_EQ(gDtFechaIni, zx::DateTime::encodeDate(2024, 3, 10));
+    EXPECT_TRUE(form->EdtFechaInicial->text().isEmpty());
+    EXPECT_TRUE(anyContains(takeMessages(),
+                            QStringLiteral("Fecha Inicial no puede ser mayor a Fecha Final")));
+
+    form->EdtFechaInicial->setText(QStringLiteral("no es fecha"));
+    leave(form->EdtFechaInicial);
+    EXPECT_EQ(gDtFechaIni, zx::DateTime::encodeDate(2024, 3, 10));
+    EXPECT_TRUE(anyContains(takeMessages(), QStringLiteral("Formato de Fecha incorrecto")));
+}
+
+TEST_F(SelectionFormTest, CalendarButtonsPutThePickedDateAndCheckIt) {
+    form->WsFInicial->pickDate = [](zx::TWsFecha&) {
+        return std::optional<QDate>(QDate(2024, 3, 4));
+    };
+    form->WsFInicial->click();
+    EXPECT_EQ(form->EdtFechaInicial->text(), QStringLiteral("04/03/2024"));
+    EXPECT_EQ(gDtFechaIni, zx::DateTime::encodeDate(2024, 3, 4));
+    EXPECT_FALSE(preno().active());
+
+    // A start after the end picked in the calendar gets the message too.
+    form->WsFFinal->pickDate = [](zx::TWsFecha&) {
+        return std::optional<QDate>(QDate(2024, 3, 1));
+    };
+    form->WsFFinal->click();
+    EXPECT_TRUE(anyContains(takeMessages(),
+                            QStringLiteral("Fecha Inicial no puede ser mayor a Fecha Final")));
+    EXPECT_TRUE(form->EdtFechaFinal->text().isEmpty());
+
+    // Closing the calendar without a pick changes nothing.
+    preno().open();
+    form->EdtFechaFinal->setText(QStringLiteral("31/03/2024"));
+    form->WsFFinal->pickDate = [](zx::TWsFecha&) { return std::optional<QDate>(); };
+    form->WsFFinal->click();
+    EXPECT_EQ(form->EdtFechaFinal->text(), QStringLiteral("31/03/2024"));
+    EXPECT_TRUE(preno().active());
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(SelectionFormTest, CalendarHandlerRefusesAnotherSender) {
+    zx::application().guard([&] { form->WsFInicialClick(form->cbb1); });
+    EXPECT_FALSE(takeMessages().isEmpty());
+}
+
+TEST_F(SelectionFormTest, SelectionNeedsBothDates) {
+    form->EdtFechaFinal->clear();
+    EXPECT_FALSE(selectWith(QStringLiteral("Identificación"), QStringLiteral("="),
+                            QStringLiteral("1020304050")));
+    EXPECT_TRUE(anyContains(takeMessages(), QStringLiteral("Debe seleccionar el rango de fechas")));
+    EXPECT_FALSE(preno().active());
+}
+
+TEST_F(SelectionFormTest, CompanyChangeReloadsTheListsAndTheCompanyWords) {
+    form->cmbEmpresa->choose(1);
+    EXPECT_EQ(zx::application().tag(), 2);
+    EXPECT_EQ(module->QryGnEmpreCOD_EMPR->asInteger(), 2);
+    EXPECT_EQ(gSmEmpresa, 2);
+    EXPECT_EQ(module->QryNmConce->fieldByName(QStringLiteral("cod_empr")).asInteger(), 2);
+    EXPECT_EQ(module->QryGnNivel->params()[0].value().toInt(), 2);
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(SelectionFormTest, FailingListStopsTheCompanyChangeAndLeavesTheLaterOnes) {
+    module->QryNmParco->setProviderName(QStringLiteral("DtsPNoExiste"));
+    form->cmbEmpresa->choose(1);
+    EXPECT_FALSE(takeMessages().isEmpty());
+    EXPECT_EQ(module->QryNmConce->fieldByName(QStringLiteral("cod_empr")).asInteger(), 2);
+    EXPECT_FALSE(module->QryNmParco->active());
+    // The lists after it still hold company 1, and so do the company words.
+    EXPECT_EQ(module->QryNmEntid->fieldByName(QStringLiteral("cod_empr")).asInteger(), 1);
+    EXPECT_EQ(module->QryGnNivel->params()[0].value().toInt(), 1);
+    EXPECT_EQ(gSmEmpresa, 1);
+}
+
+}  // namespace
