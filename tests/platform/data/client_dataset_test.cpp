@@ -57,7 +57,7 @@ TEST(ClientDataSetTest, PacketComesBackAsItWent) {
     set->fieldByName("R8").setAsFloat(0.1);
     set->fieldByName("TXT").setAsString("Año 'x' \"y\" <z>\ttab");
     set->fieldByName("FIX").setAsString("ab");
-    set->fieldByName("UNI").setAsString("ñandú");
+    set->fieldByName("UNI").setAsString("ñandú\r\nx");
     set->fieldByName("DT").setAsDateTime(zx::DateTime::encodeDate(2024, 2, 29) +
                                          zx::DateTime::encodeTime(13, 45, 7, 250).days());
     set->fieldByName("D").setAsDateTime(zx::DateTime(-1.0));
