@@ -12,10 +12,15 @@
 // "yyyy-MM-ddTHH:mm:ss.zzz" (local time, no zone): that is what QtSql's SQLite
 // driver writes for a bound QDateTime, so comparisons with bound QDateTime
 // parameters order correctly and QVariant::toDateTime reads the text back.
-// Bind date parameters as QDateTime on both engines: a QDate binds on SQLite as
-// "yyyy-MM-dd", which sorts before every time of that day. On PostgreSQL the
-// driver sends a QDateTime as UTC with a zone, so the session's TimeZone must
-// be the process's zone (both UTC here). blob = bytea (SQLite: blob).
+// Bind date parameters as QDateTime (local time) or as that same text: a QDate
+// binds on SQLite as "yyyy-MM-dd", which sorts before every time of that day.
+// On PostgreSQL the driver sends a QDateTime as UTC with a zone, which the
+// server turns back with the session's TimeZone, so that must be the
+// process's zone (both UTC here); the text form needs no zone at all and
+// compares right on both engines. blob = bytea (SQLite: blob).
+//
+// Every statement the module sends runs unchanged on both engines with its
+// parameters bound by name (tests/server/schema_seed_test.cpp runs them all).
 //
 // Result types on SQLite: the driver types a column by the stored value and
 // falls back to text for NULLs and empty results; columnType() below gives the

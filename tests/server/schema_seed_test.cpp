@@ -516,6 +516,27 @@ TEST_P(SeededPayrollTest, RunsEveryModuleStatementWithBoundParameters) {
     }
 }
 
+TEST_P(SeededPayrollTest, DateParametersAsDateTimeOrAsTheirTextAgree) {
+    const QString iso = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    const std::pair<QVariant, QVariant> forms[] = {
+        {at(kMonth), at(kLastDay)},
+        {at(kMonth).toString(iso), at(kLastDay).toString(iso)},
+    };
+    std::vector<int> counts;
+    for (const auto& [from, to] : forms) {
+        SCOPED_TRACE(from.typeName());
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.prepare(commandText(
+            {"select count(*) from nm_preno WHERE fec_acum BETWEEN :FEC_INIC AND :FEC_FINA"})));
+        q.bindValue(":FEC_INIC", from);
+        q.bindValue(":FEC_FINA", to);
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        counts.push_back(q.value(0).toInt());
+    }
+    EXPECT_GT(counts[0], 0);
+    EXPECT_EQ(counts[0], counts[1]);
+}
+
 TEST_P(SeededPayrollTest, KnownEmployeeNetAmountFromEitherSource) {
     for (const char* table : {"NM_PRENO", "NM_ACUMU"}) {
         SCOPED_TRACE(table);
