@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format_settings.h"
 
@@ -32,8 +33,10 @@ bool tryTextToDouble(const QString& text, double& out) {
         return true;
     } catch (const Error&) {
     }
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    out = QLocale::c().toDouble(trimmed, &ok);
+    out = plain.toDouble(trimmed, &ok);
     return ok && std::isfinite(out);
 }
 
@@ -171,7 +174,8 @@ QString Value::toText() const {
         case ValueType::Int64:
             return QString::number(std::get<qint64>(data_));
         case ValueType::Double:
-            return floatToText(std::get<double>(data_));
+            // With the regional decimal separator, as the suite's variants.
+            return floatToText(std::get<double>(data_), &application().formatSettings());
         case ValueType::DateTime:
             return dateTimeToText(std::get<DateTime>(data_));
         case ValueType::Text:

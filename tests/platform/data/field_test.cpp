@@ -18,6 +18,7 @@ struct CoerceCase {
 };
 
 TEST(FieldTest, StoresWhatItsTypeHolds) {
+    ScopedDecimalSeparator point('.');
     const CoerceCase cases[] = {
         {"small integer from text", FieldType::SmallInt, 0, Value("12"), Value(12),
          zx::ValueType::Int16},

@@ -5,10 +5,24 @@
 #include <ostream>
 
 #include "platform/data/client_dataset.h"
+#include "platform/runtime/application.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
+
+// Regional settings for one test, whatever the machine's locale.
+class ScopedDecimalSeparator {
+  public:
+    explicit ScopedDecimalSeparator(QChar separator)
+        : saved_(zx::application().formatSettings().decimalSeparator) {
+        zx::application().formatSettings().decimalSeparator = separator;
+    }
+    ~ScopedDecimalSeparator() { zx::application().formatSettings().decimalSeparator = saved_; }
+
+  private:
+    QChar saved_;
+};
 
 // A small in-memory set of slip-like lines: COD_EMPR small integer,
 // COD_EMPL float, NRO_CONT text 12, VAL_ACUM float.

@@ -2,6 +2,7 @@
 
 #include "platform/data/value.h"
 #include "platform/runtime/exceptions.h"
+#include "tests/platform/data/record_set_fixture.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ struct ToTextCase {
 };
 
 TEST(ValueTest, ConvertsToText) {
+    ScopedDecimalSeparator point('.');
     const ToTextCase cases[] = {
         {"null", Value::null(), ""},
         {"true", Value(true), "True"},
@@ -54,6 +56,19 @@ TEST(ValueTest, ConvertsToText) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.value.toText(), QString::fromUtf8(c.expected));
     }
+}
+
+TEST(ValueTest, NumbersTakeTheRegionalDecimalSeparator) {
+    ScopedDecimalSeparator comma(',');
+    EXPECT_EQ(Value(0.25).toText(), "0,25");
+    EXPECT_DOUBLE_EQ(Value("0,25").toDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(Value("0.25").toDouble(), 0.25);  // statements and the wire write "."
+}
+
+TEST(ValueTest, NoThousandsSeparatorsInNumberText) {
+    ScopedDecimalSeparator point('.');
+    EXPECT_THROW(Value("1,5").toDouble(), zx::ConversionError);
+    EXPECT_THROW(Value("1,500").toInt(), zx::ConversionError);
 }
 
 TEST(ValueTest, ConvertsToDoubleAndBool) {
