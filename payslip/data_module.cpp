@@ -36,6 +36,14 @@ TDtmNmPlinz::TDtmNmPlinz(QObject* parent) : QObject(parent) {
     defineSlipRecordSets();
     bindFieldMembers();
 
+    frxRPlinz = std::make_unique<zx::report::Report>(QStringLiteral("frxRPlinz"));
+    frxRPlinPage = std::make_unique<zx::report::Report>(QStringLiteral("frxRPlinPage"));
+    frxReport1 = std::make_unique<zx::report::Report>(QStringLiteral("frxReport1"));
+    frxReport2 = std::make_unique<zx::report::Report>(QStringLiteral("frxReport2"));
+    frxDBReporte = CdsReporte;
+    frxDBDReporteD = CdsReporteD;
+    frxDBGnEmpre = QryGnEmpre;
+
     QryNmPreno->beforeOpen = [this](zx::Dataset& dataset) { QryNmPrenoBeforeOpen(dataset); };
     QryNmPreno->onCalcFields = [this](zx::Dataset& dataset) { QryNmPrenoCalcFields(dataset); };
     CdsReporte->afterScroll = [this](zx::Dataset& dataset) { CdsReporteAfterScroll(dataset); };

@@ -5,24 +5,17 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 #include "platform/data/client_dataset.h"
 #include "platform/data/field.h"
 #include "platform/data/value.h"
 #include "platform/remote/dcom_connection.h"
 #include "platform/remote/provider_dataset.h"
+#include "platform/report/pdf_export.h"
+#include "platform/report/report.h"
+#include "platform/report/rtf_export.h"
 #include "platform/runtime/date_time.h"
-
-namespace zx {
-class SDCOMConnection;
-namespace report {
-class Report;
-class DatasetLink;
-class XlsExport;
-class PdfExport;
-class RtfExport;
-}  // namespace report
-}  // namespace zx
 
 // The pay-slip data module: every dataset of the report, the report
 // components and the routines that work on them. One instance, DtmNmPlinz,
@@ -219,17 +212,18 @@ class TDtmNmPlinz : public QObject {
     zx::Field* CdsReporteDFEC_ACUM = nullptr;
     zx::Field* CdsReporteDVAL_SALD = nullptr;
 
-    // Report components; the layouts build them.
-    zx::report::Report* frxRPlinz = nullptr;
-    zx::report::Report* frxRPlinPage = nullptr;
-    zx::report::Report* frxReport1 = nullptr;
-    zx::report::Report* frxReport2 = nullptr;
-    zx::report::DatasetLink* frxDBReporte = nullptr;
-    zx::report::DatasetLink* frxDBDReporteD = nullptr;
-    zx::report::DatasetLink* frxDBGnEmpre = nullptr;
-    zx::report::XlsExport* frxXLSExport1 = nullptr;
-    zx::report::PdfExport* frxPDFExport1 = nullptr;
-    zx::report::RtfExport* frxRTFExport1 = nullptr;
+    // Report components: the two layouts (their definitions are built into
+    // them), two that nothing uses, the datasets the layouts print from and
+    // the export settings. The spreadsheet export has no settings of its own.
+    std::unique_ptr<zx::report::Report> frxRPlinz;
+    std::unique_ptr<zx::report::Report> frxRPlinPage;
+    std::unique_ptr<zx::report::Report> frxReport1;
+    std::unique_ptr<zx::report::Report> frxReport2;
+    zx::Dataset* frxDBReporte = nullptr;
+    zx::Dataset* frxDBDReporteD = nullptr;
+    zx::Dataset* frxDBGnEmpre = nullptr;
+    zx::report::PdfSettings frxPDFExport1;
+    zx::report::RtfSettings frxRTFExport1;
 
     // Event handlers, bound by the constructor.
     void QryNmPrenoBeforeOpen(zx::Dataset& DataSet);
