@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "amount_words/monto_escrito.h"
+#include "platform/runtime/exceptions.h"
 #include "tests/payslip/module_fixture.h"
 
 namespace {
@@ -287,6 +288,67 @@ TEST_F(SelectionFormTest, FailingListStopsTheCompanyChangeAndLeavesTheLaterOnes)
     EXPECT_EQ(module->QryNmEntid->fieldByName(QStringLiteral("cod_empr")).asInteger(), 1);
     EXPECT_EQ(module->QryGnNivel->params()[0].value().toInt(), 1);
     EXPECT_EQ(gSmEmpresa, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectionFormTest, CompanyAlreadyLoadedKeepsItsListsOpen) {
+    int reopened = 0;
+    for (zx::SClientDataSet* list :
+         {module->QryGnEmpre, module->QryNmConce, module->QryGnArbol, module->QryGnNivel}) {
+        QObject::connect(list, &zx::Dataset::opened, [&] { ++reopened; });
+    }
+    module->QryNmConce->last();
+    form->cmbEmpresa->choose(0);
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(module->QryNmConce->recNo(), 1);
+    EXPECT_EQ(gSmEmpresa, 1);
+    form->cmbEmpresa->choose(1);
+    EXPECT_EQ(reopened, 4);
+}
+
+TEST_F(SelectionFormTest, GridTitlesAreTheFieldLabels) {
+    const QAbstractItemModel* model = form->DBGFrm->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Identificación"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Apellidos"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nombres"));
+    EXPECT_EQ(model->headerData(14, Qt::Horizontal).toString(), QStringLiteral("Centro de Costo"));
+}
+
+TEST_F(SelectionFormTest, AccountReopeningPrefixesItsFailures) {
+    zx::SClientDataSet& reportes = *module->QryReportes;
+    reportes.setCommandText(QStringLiteral(
+        "select cod_empl, nro_cont from nm_contr where cod_empr = 1 and cod_empl = 1020304050"));
+    reportes.open();
+    ASSERT_FALSE(reportes.isEmpty());
+    module->AbrirQuerysDesprendible();
+    EXPECT_TRUE(module->QryNmCuent->active());
+    EXPECT_TRUE(module->QryNmCuent2->active());
+    EXPECT_EQ(module->QryNmCuent->params()[1].value().toDouble(), 1020304050.0);
+
+    const struct {
+        zx::SClientDataSet* broken;
+        const char* prefix;
+    } cases[] = {
+        {module->QryNmCuent, "Problemas al abrir NmCuent 0 "},
+        {module->QryNmCuent2, "Problemas al abrir NmCuent 1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        const QString provider = c.broken->providerName();
+        c.broken->setProviderName(QStringLiteral("DtsPNoExiste"));
+        try {
+            module->AbrirQuerysDesprendible();
+            ADD_FAILURE() << "no error";
+        } catch (const zx::Error& error) {
+            EXPECT_TRUE(error.message().startsWith(QString::fromLatin1(c.prefix)))
+                << error.message().toStdString();
+            EXPECT_GT(error.message().size(), int(strlen(c.prefix)));
+        }
+        c.broken->setProviderName(provider);
+    }
 }
 
 }  // namespace
