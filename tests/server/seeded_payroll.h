@@ -85,7 +85,11 @@ class SeededDatabases {
         return name;
     }
 
-    ~SeededDatabases() {
+    ~SeededDatabases() { release(); }
+
+    // Closes the connections and drops the PostgreSQL database; run by the
+    // test environment's tear-down, while the drivers are still there.
+    void release() {
         for (const auto& entry : names_) {
             QSqlDatabase::database(entry.second, false).close();
             QSqlDatabase::removeDatabase(entry.second);
@@ -102,6 +106,8 @@ class SeededDatabases {
                 QSqlDatabase::removeDatabase(QStringLiteral("schema-drop"));
             }
         }
+        names_.clear();
+        pgDatabase_.clear();
     }
 
   private:
@@ -138,6 +144,14 @@ class SeededDatabases {
     QString pgConninfo_;
     std::map<QString, QString> names_;
 };
+
+class SeededDatabasesCleanup : public ::testing::Environment {
+  public:
+    void TearDown() override { SeededDatabases::instance().release(); }
+};
+
+inline ::testing::Environment* const kSeededDatabasesCleanup =
+    ::testing::AddGlobalTestEnvironment(new SeededDatabasesCleanup);
 
 class SeededPayrollTest : public ::testing::TestWithParam<const char*> {
   protected:
