@@ -10,9 +10,14 @@ void readSettings(const QString& path, SessionArguments& s) {
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Sesion"));
     const auto read = [&](const char* key, QString& target) {
-        if (settings.contains(QLatin1String(key))) {
-            target = settings.value(QLatin1String(key)).toString();
+        if (!settings.contains(QLatin1String(key))) {
+            return;
         }
+        // An unquoted value with commas reads as a list.
+        const QVariant value = settings.value(QLatin1String(key));
+        target = value.typeId() == QMetaType::QStringList
+                     ? value.toStringList().join(QLatin1Char(','))
+                     : value.toString();
     };
     read("Protocolo", s.protocolo);
     read("DatoLogin0", s.datoLogin0);

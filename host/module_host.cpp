@@ -1,5 +1,7 @@
 #include "host/module_host.h"
 
+#include "platform/siblings/sibling_abi.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
