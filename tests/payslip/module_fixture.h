@@ -43,7 +43,9 @@ class ModuleFixture : public ::testing::Test {
 
     void TearDown() override {
         unload();
-        zx::setDialogs(std::move(previousDialogs));
+        if (previousDialogs) {
+            zx::setDialogs(std::move(previousDialogs));
+        }
     }
 
     void load(const QString& address, const QString& user, const QString& permisos) {
@@ -119,9 +121,15 @@ class ModuleFixture : public ::testing::Test {
         return rows;
     }
 
-    // Clicks the selection button and, when its dialog comes up, picks one
-    // condition in it and accepts. False when no dialog came up.
-    bool selectWith(const QString& fieldLabel, const QString& op, const QString& value) {
+    struct Condition {
+        QString fieldLabel;
+        QString op;
+        QString value;
+    };
+
+    // Clicks the selection button and, when its dialog comes up, adds the
+    // conditions in it and accepts. False when no dialog came up.
+    bool selectWithAll(const QList<Condition>& conditions) {
         bool shown = false;
         QTimer timer;
         timer.setSingleShot(true);
@@ -134,9 +142,15 @@ class ModuleFixture : public ::testing::Test {
             shown = true;
             auto* field = dialog->findChild<QComboBox*>(QStringLiteral("CmbCampo"));
             auto* ops = dialog->findChild<QComboBox*>(QStringLiteral("CmbOperador"));
-            field->setCurrentIndex(field->findText(fieldLabel));
-            ops->setCurrentIndex(ops->findText(op));
-            dialog->findChild<QLineEdit*>(QStringLiteral("EdtValor"))->setText(value);
+            auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("EdtValor"));
+            for (const Condition& c : conditions) {
+                field->setCurrentIndex(field->findText(c.fieldLabel));
+                ops->setCurrentIndex(ops->findText(c.op));
+                value->setText(c.value);
+                if (!dialog->addCondition()) {
+                    break;
+                }
+            }
             dialog->accept();
             if (dialog->isVisible()) {
                 dialog->reject();
@@ -145,6 +159,10 @@ class ModuleFixture : public ::testing::Test {
         timer.start(0);
         form->DBQbe1->click();
         return shown;
+    }
+
+    bool selectWith(const QString& fieldLabel, const QString& op, const QString& value) {
+        return selectWithAll({{fieldLabel, op, value}});
     }
 
     zx::ScriptedDialogs* dialogs = nullptr;
