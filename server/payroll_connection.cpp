@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <QUuid>
+#include <memory>
 
 #include "server/result_writer.h"
 
@@ -51,7 +52,11 @@ QHash<QString, QString> parseConnInfo(const QString& text) {
 struct ThreadConnections {
     QString readName;
     QString writeName;
+    // Prepared reads of the read connection by statement text: the module
+    // sends the same few statements over and over.
+    QHash<QString, std::shared_ptr<QSqlQuery>> reads;
     ~ThreadConnections() {
+        reads.clear();
         for (const QString& name : {readName, writeName}) {
             if (!name.isEmpty()) {
                 QSqlDatabase::database(name, false).close();
@@ -124,6 +129,9 @@ bool PayrollConnection::open(bool writable, QSqlDatabase* out, QString* error) {
             *out = db;
             return true;
         }
+        if (!writable)
+            tlsConnections.reads.clear();
+        db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         name.clear();
     }
@@ -201,12 +209,24 @@ bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<
             return false;
         }
     }
+    constexpr int kCachedReads = 64;
+    auto& reads = tlsConnections.reads;
+    std::shared_ptr<QSqlQuery> cached = reads.value(statement.text);
     bool ok = false;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(statement.text)) {
-        *error = q.lastError().text();
-    } else {
+    if (!cached) {
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(statement.text)) {
+            *error = q->lastError().text();
+        } else {
+            if (reads.size() >= kCachedReads)
+                reads.clear();
+            reads.insert(statement.text, q);
+            cached = q;
+        }
+    }
+    if (cached) {
+        QSqlQuery& q = *cached;
         for (int i = 0; i < values.size(); ++i) {
             q.bindValue(i, values[i]);
         }
@@ -214,12 +234,16 @@ bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<
             *error = q.lastError().text();
         } else {
             ok = writeResult(q, pg, body, error);
+            // Ends SQLite's read transaction; the statement stays prepared.
+            q.finish();
         }
     }
-    // Roll back before the statement is freed: an aborted transaction
+    // Roll back before a failed statement is freed: an aborted transaction
     // refuses even that.
     if (pg)
         db.rollback();
+    if (!ok)
+        reads.remove(statement.text);
     return ok;
 }
 
