@@ -63,12 +63,18 @@ TfrmFormaReporte::~TfrmFormaReporte() {
     if (qApp) {
         qApp->removeEventFilter(this);
     }
-    // The application's events must not reach a form that is gone.
-    auto& app = zx::application();
-    if (app.onException()) {
-        app.setOnException({});
+    // The application's events must not reach a form that is gone; a later
+    // form that took them over keeps them.
+    if (applicationEventsOwner() == this) {
+        zx::application().setOnException({});
+        zx::application().setOnHint({});
+        applicationEventsOwner() = nullptr;
     }
-    app.setOnHint({});
+}
+
+TfrmFormaReporte*& TfrmFormaReporte::applicationEventsOwner() {
+    static TfrmFormaReporte* owner = nullptr;
+    return owner;
 }
 
 void TfrmFormaReporte::createComponents() {

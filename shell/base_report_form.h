@@ -190,6 +190,8 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
     void LeerMarcadores(QString& marcador1, QString& marcador2);
 
     void GuardarColores();
+    // The form whose handlers the application's hint and exception events run.
+    static TfrmFormaReporte*& applicationEventsOwner();
 
     bool gBoTraza = false;
     QString gStSvrVersion;

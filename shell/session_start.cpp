@@ -214,6 +214,7 @@ void TfrmFormaReporte::AsignarEventosAplicacion() {
     auto& app = zx::application();
     app.setOnHint([this] { MostrarAyuda(); });
     app.setOnException([this](const std::exception& error) { AppException(this, &error); });
+    applicationEventsOwner() = this;
 }
 
 void TfrmFormaReporte::ObtenerNombreMaquina() {
