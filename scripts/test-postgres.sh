@@ -66,7 +66,7 @@ start_test_postgres() {
     fi
     port=$(_zx_pg_free_port) || { _zx_pg_loud_failure "no free port"; return 1; }
     if ! _zx_pg_as_owner "$bindir/pg_ctl" -D "$ZX_PG_DIR/data" -l "$ZX_PG_DIR/server.log" -w -t 60 \
-        -o "-p $port -k $ZX_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null; then
+        -o "-p $port -k $ZX_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=400" start >/dev/null; then
         _zx_pg_loud_failure "pg_ctl start failed"
         return 1
     fi

@@ -89,6 +89,16 @@ CallOutcome RemoteMethods::call(const QString& method, const QList<Value>& args,
         out.result = Value(-1);
         return out;
     }
+    if (args.size() == 3 && args[2].isText()) {
+        // Called as a remote function (data in, data out, error text): the
+        // answer is an error code and the reason, not a failure.
+        CallOutcome out;
+        out.args = args;
+        out.args[1] = Value();
+        out.args[2] = Value(QStringLiteral("Función remota desconocida: %1").arg(method));
+        out.result = Value(-1);
+        return out;
+    }
     return failure(
         404, QStringLiteral("Método desconocido del servidor de aplicaciones: %1").arg(method));
 }

@@ -179,6 +179,10 @@ TEST_P(ConnectionTest, UnknownMethodsAndRemoteFunctionsAreRefusedClearly) {
     QList<Value> remote{Value("NoExiste"), Value(1), Value(), Value(QString())};
     EXPECT_EQ(connection.callAppServer(QStringLiteral("ExecRemoteFunction"), remote).toInt(), -1);
     EXPECT_TRUE(remote[3].toText().contains("NoExiste"));
+    QList<Value> asFunction{Value(1), Value(), Value(QString())};  // data in, data out, error
+    EXPECT_EQ(connection.callAppServer(QStringLiteral("CalcularAlgo"), asFunction).toInt(), -1);
+    EXPECT_TRUE(asFunction[1].isEmpty());
+    EXPECT_EQ(asFunction[2].toText(), "Función remota desconocida: CalcularAlgo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConnectionTest, ::testing::ValuesIn(test::allBackends()),
