@@ -165,15 +165,7 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
-    void createComponents();
-    void createMenus();
-    void createStatusBar();
-    void createTopBar();
-    void bindHandlers();
-    void fillParent();
-
-    // Steps of the start-up.
+    // Steps of the start-up, in their order.
     QStringList ObtenerDireccionesIP();
     void PrepararSesion();
     void AsignarEventosAplicacion();
@@ -188,6 +180,14 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
     void AgregarOpcionesMenu();
     void MostrarInfoBD(const QString& motor, const QString& base, const QString& servidor);
     void LeerMarcadores(QString& marcador1, QString& marcador2);
+
+  private:
+    void createComponents();
+    void createMenus();
+    void createStatusBar();
+    void createTopBar();
+    void bindHandlers();
+    void fillParent();
 
     void GuardarColores();
     // The form whose handlers the application's hint and exception events run.

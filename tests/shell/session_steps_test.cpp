@@ -1,0 +1,168 @@
+// Steps of the start-up that turn texts into session values, on a base form
+// made in this program (no server needed).
+#include <gtest/gtest.h>
+
+#include "platform/runtime/application.h"
+#include "platform/runtime/dialogs.h"
+#include "platform/runtime/exceptions.h"
+#include "shell/base_report_form.h"
+#include "shell/comma_text.h"
+#include "shell/condition_parser.h"
+#include "shell/session.h"
+
+namespace {
+
+class StepsForm : public TfrmFormaReporte {
+  public:
+    using TfrmFormaReporte::LlenarEmpresas;
+    using TfrmFormaReporte::MostrarInfoBD;
+    using TfrmFormaReporte::PrepararSesion;
+    using TfrmFormaReporte::SeleccionarEmpresa;
+    using TfrmFormaReporte::ValidarPermisos;
+};
+
+class SessionSteps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<zx::ScriptedDialogs>();
+        dialogs = scripted.get();
+        previous = zx::setDialogs(std::move(scripted));
+        zx::application().resetTerminated();
+    }
+    void TearDown() override {
+        zx::application().resetTerminated();
+        zx::setDialogs(std::move(previous));
+    }
+    StepsForm form;
+    zx::ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<zx::Dialogs> previous;
+};
+
+TEST_F(SessionSteps, TheTypeLetterIsTheFirstCThenDThenA) {
+    const struct {
+        const char* argument;
+        const char* company;
+        const char* type;
+        int position;
+    } cases[] = {
+        {"12C", "12", "C", 3}, {"1DC", "1D", "C", 3}, {"7D", "7", "D", 2},
+        {"30A", "30", "A", 3}, {"C", "", "C", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        gStPermisos = QString::fromLatin1(c.argument);
+        form.PrepararSesion();
+        EXPECT_EQ(gStCodEmpr, QString::fromLatin1(c.company));
+        EXPECT_EQ(gStCodEmprMenu, QString::fromLatin1(c.company));
+        EXPECT_EQ(gStTipoUsua, QString::fromLatin1(c.type));
+        EXPECT_EQ(gSmPosTipo, c.position);
+    }
+    gStPermisos = QStringLiteral("12X");
+    EXPECT_THROW(form.PrepararSesion(), zx::Error);
+}
+
+TEST_F(SessionSteps, ThePermissionStringIsReadAtTheTypeLettersPosition) {
+    const struct {
+        const char* permissions;
+        bool allowed;
+        bool audit;
+    } cases[] = {
+        {"12CxxxxS", true, false},  {"12CxxxxN", false, false}, {"12Cxxxx", false, false},
+        {"12AxxxxN", true, true},   {"12DxxxxN", true, false},  {"12XxxxxS", false, false},
+        {"12cxxxxS", false, false},
+    };
+    gStCodUsua = QStringLiteral("CLERK");
+    gSmPosTipo = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.permissions);
+        dialogs->shown.clear();
+        zx::application().resetTerminated();
+        gStPermisos = QString::fromLatin1(c.permissions);
+        form.ValidarPermisos();
+        EXPECT_EQ(gBoAuditoria, c.audit);
+        EXPECT_EQ(zx::application().terminated(), !c.allowed);
+        EXPECT_EQ(dialogs->shown.size(), c.allowed ? 0 : 1);
+    }
+}
+
+TEST_F(SessionSteps, TheHostsCompanyIsSelectedOrElseTheFirst) {
+    form.LlenarEmpresas({QStringLiteral("5"), QStringLiteral("7")},
+                        {QStringLiteral("Cinco"), QStringLiteral("Siete")});
+    gStCodEmpr = QStringLiteral("7");
+    form.SeleccionarEmpresa();
+    EXPECT_EQ(form.cmbEmpresa->currentIndex(), 1);
+    EXPECT_EQ(zx::application().tag(), 7);
+    gStCodEmpr = QStringLiteral("9");
+    form.SeleccionarEmpresa();
+    EXPECT_EQ(form.cmbEmpresa->currentIndex(), 0);
+    EXPECT_EQ(zx::application().tag(), 5);
+    // Fewer names than codes: the list fails while it is filled.
+    EXPECT_THROW(
+        form.LlenarEmpresas({QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("Uno")}),
+        zx::Error);
+    EXPECT_EQ(form.cmbEmpresa->count(), 1);
+}
+
+TEST_F(SessionSteps, TheInformationLineAndTheEngineLamp) {
+    gStProtocolo = QStringLiteral("DCOM");
+    const struct {
+        const char* engine;
+        const char* line;
+        zx::TColor lamp;
+    } cases[] = {
+        {"ORA", "    Motor :ORA  Base :   Servidor : X     Protocolo: DCOM", 0x0000FF},
+        {"PG", "    Motor :PG  Base : X  Servidor : Y     Protocolo: DCOM", 0x008000},
+        {"MSSQL", "    Motor :MSSQL  Base : X  Servidor : Y     Protocolo: DCOM", 0xFF0000},
+        {"SQLITE", "    Motor :SQLITE  Base : X  Servidor : Y     Protocolo: DCOM", 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        form.MostrarInfoBD(QString::fromLatin1(c.engine), QStringLiteral("X"), QStringLiteral("Y"));
+        EXPECT_EQ(form.InfoBde->text(), QString::fromLatin1(c.line));
+        EXPECT_EQ(form.pnlMotor->color(), c.lamp);  // another engine keeps the colour
+        EXPECT_EQ(gStBaseDatos, QStringLiteral("X"));
+        EXPECT_EQ(gStServidorBD, QStringLiteral("Y"));
+    }
+}
+
+TEST(CommaTextTest, EntriesSplitAtCommasAndBlanksUnlessQuoted) {
+    const struct {
+        const char* text;
+        QStringList entries;
+    } cases[] = {
+        {"1,2,3", {"1", "2", "3"}},
+        {"\"Andes S.A.\",\"Valle, Ltda\"", {"Andes S.A.", "Valle, Ltda"}},
+        {"Andes S.A.", {"Andes", "S.A."}},
+        {"\"dice \"\"hola\"\"\"", {"dice \"hola\""}},
+        {"a,", {"a", ""}},
+        {"  a ,  b  ", {"a", "b"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseCommaText(QString::fromUtf8(c.text)), c.entries);
+    }
+}
+
+TEST(ConditionParserTest, TheFirstAndTokenStaysAndTheRestIsListed) {
+    const struct {
+        const char* text;
+        const char* condition;
+        QStringList rest;
+    } cases[] = {
+        {"\"AND cod_empl = 5\" extra", "AND cod_empl = 5", {"extra"}},
+        {"and x", "and", {"x"}},
+        {"x y", "", {"x", "y"}},
+        {"AND1 \"and 2\" z", "AND1", {"z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString condition = QString::fromLatin1(c.text);
+        QStringList rest{QStringLiteral("stale")};
+        ParsearCondicion(condition, rest);
+        EXPECT_EQ(condition, QString::fromLatin1(c.condition));
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+}  // namespace
