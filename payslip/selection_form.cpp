@@ -133,6 +133,7 @@ void TFrmNmPlinz::configureBaseComponents() {
 
     // The subtitle is not used here; its edit and label lie behind the grid.
     EdtTitulo->hide();
+    Label1->move(DBGFrm->x() + 8, DBGFrm->y() + 8);
     Label1->lower();
 
     DCOMCnction->ServerGUID = gStServerGUID;
