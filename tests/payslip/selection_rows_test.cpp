@@ -185,12 +185,20 @@ TEST_F(SelectionRowsTest, NamesAreWorkedOutOnlyForTheRowsLookedAt) {
         ++computed;
         handler(ds);
     };
+    // Four months of the accumulated table: over a thousand movements.
+    form->cbb1->setCurrentIndex(1);
+    emit form->cbb1->activated(1);
+    const QDate today = QDate::currentDate();
+    form->EdtFechaInicial->setText(zx::dateToText(
+        zx::DateTime::fromQDate(QDate(today.year(), today.month(), 1).addMonths(-3))));
     ASSERT_TRUE(
         selectWith(QStringLiteral("Identificación"), QStringLiteral(">"), QStringLiteral("0")));
     const int rows = preno().recordCount();
-    ASSERT_GT(rows, 100);
+    ASSERT_GT(rows, 1000);
     form->DBGFrm->resize(604, 151);
     form->DBGFrm->scrollToBottom();
+    QApplication::processEvents();
+    preno().last();
     QApplication::processEvents();
     // A screenful of rows and the current one, not every row of the selection.
     EXPECT_LT(computed, 60);
