@@ -1,4 +1,6 @@
+#include <QCheckBox>
 #include <QLabel>
+#include <limits>
 
 #include "tests/payslip/module_fixture.h"
 
@@ -102,6 +104,51 @@ TEST_F(SelectionRowsTest, AccumulatedSourceSelectsFromTheAccumulatedTable) {
             .toInt();
     EXPECT_GT(rows, 0);
     EXPECT_EQ(preno().recordCount(), rows);
+}
+
+TEST_F(SelectionRowsTest, LongNamesAreCutToTheirFieldSizes) {
+    const QString employee = QStringLiteral("1098765432");
+    ASSERT_TRUE(selectWith(QStringLiteral("Identificación"), QStringLiteral("="), employee));
+    ASSERT_GT(preno().recordCount(), 0);
+    const auto names = sql(QStringLiteral("select e.nom_empl, e.ape_empl, c.nom_ccos from bi_emple "
+                                          "e, gn_ccost c where e.cod_empr = 1 and c.cod_empr = 1 "
+                                          "and c.cod_ccos = 50 and e.cod_empl = ") +
+                           employee);
+    ASSERT_EQ(names.size(), 1);
+    ASSERT_GT(names[0][0].toString().size(), 35);
+    ASSERT_GT(names[0][2].toString().trimmed().size(), 40);
+    ASSERT_TRUE(preno().locate(QStringLiteral("cod_ccos"), zx::Value(50)));
+    EXPECT_EQ(module->QryNmPrenoDtfNomEmpl->asString(), names[0][0].toString().left(35));
+    EXPECT_EQ(module->QryNmPrenoDtfApeEmpl->asString(), names[0][1].toString().left(35));
+    EXPECT_EQ(module->QryNmPrenoDtfCenCosto->asString(), names[0][2].toString().left(40));
+}
+
+TEST_F(SelectionRowsTest, OrderingOfTheDialogOrdersTheSelection) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<zx::TQbeDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            timer.start(10);
+            return;
+        }
+        auto* order = dialog->findChild<QComboBox*>(QStringLiteral("CmbOrden"));
+        order->setCurrentIndex(order->findText(QStringLiteral("Identificación")));
+        dialog->findChild<QCheckBox*>(QStringLiteral("ChkDescendente"))->setChecked(true);
+        dialog->addOrder();
+        dialog->accept();
+    });
+    timer.start(0);
+    form->DBQbe1->click();
+    EXPECT_TRUE(takeMessages().isEmpty());
+    ASSERT_TRUE(preno().commandText().contains(QStringLiteral("ORDER BY cod_empl DESC")));
+    ASSERT_GT(preno().recordCount(), 1);
+    double previous = std::numeric_limits<double>::max();
+    for (preno().first(); !preno().eof(); preno().next()) {
+        const double empleado = module->QryNmPrenocod_empl->asFloat();
+        EXPECT_LE(empleado, previous);
+        previous = empleado;
+    }
 }
 
 // Organisation levels: the names the form shows against the tree walked
