@@ -352,3 +352,38 @@ TEST_F(SelectionFormTest, AccountReopeningPrefixesItsFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every show runs the start-up again: source and period go back to their
+// defaults, the options and the message stay, the statement is not rewritten.
+TEST_F(SelectionFormTest, ShowingAgainResetsSourceAndPeriodButKeepsTheOptions) {
+    form->cbb1->setCurrentIndex(1);
+    emit form->cbb1->activated(1);
+    form->ChkSaldos->setChecked(false);
+    form->ChkPagina->setChecked(true);
+    form->MmoMensajeInstitucional->setPlainText(QStringLiteral("Feliz año"));
+    form->EdtFechaInicial->setText(QStringLiteral("01/01/2020"));
+    form->Show();
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(form->cbb1->currentIndex(), 0);
+    EXPECT_EQ(gStTablaOrigen, QStringLiteral("NM_PRENO"));
+    EXPECT_EQ(gChOrigen, QLatin1Char('P'));
+    EXPECT_TRUE(module->QryNmPreno->commandText().startsWith(
+        QStringLiteral("SELECT * FROM NM_ACUMU WHERE FEC_ACUM BETWEEN :FEC_INIC AND :FEC_FINA")));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(gDtFechaIni, zx::DateTime::fromQDate(QDate(today.year(), today.month(), 1)));
+    EXPECT_FALSE(form->ChkSaldos->isChecked());
+    EXPECT_TRUE(form->ChkPagina->isChecked());
+    EXPECT_EQ(form->MmoMensajeInstitucional->toPlainText(), QStringLiteral("Feliz año"));
+}
+
+TEST_F(SelectionFormTest, PageSetupMenuItemDoesNothing) {
+    const QString statement = module->QryNmPreno->commandText();
+    form->PrepararPgina1->trigger();
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(module->QryNmPreno->commandText(), statement);
+    EXPECT_TRUE(module->QryNmPreno->active());
+}
+
+}  // namespace
