@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/runtime/application.h"
@@ -20,6 +21,9 @@ class HostWindowTest : public ::testing::Test {
     void SetUp() override {
         zx::test::DemoServer& demo = zx::test::DemoServer::shared(zx::test::Backend::SQLite);
         ASSERT_TRUE(demo.running()) << demo.error().toStdString();
+        ASSERT_TRUE(registryFolder.isValid());
+        qputenv("ZX_REGISTRY_FILE",
+                registryFolder.filePath(QStringLiteral("registry.json")).toLocal8Bit());
         options.modulePath = QStringLiteral(ZX_MODULE_PATH);
         options.session.protocolo = QStringLiteral("DCOM");
         options.session.servidor = demo.address();
@@ -32,8 +36,12 @@ class HostWindowTest : public ::testing::Test {
         previous = zx::setDialogs(std::move(scripted));
         zx::application().resetTerminated();
     }
-    void TearDown() override { zx::setDialogs(std::move(previous)); }
+    void TearDown() override {
+        zx::setDialogs(std::move(previous));
+        qunsetenv("ZX_REGISTRY_FILE");
+    }
 
+    QTemporaryDir registryFolder;
     HostOptions options;
     zx::ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<zx::Dialogs> previous;

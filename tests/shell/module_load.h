@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
 
@@ -58,6 +59,9 @@ class ModuleLoad : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(module().open()) << module().error().toStdString();
+        // The module's registry store is a file of this test, never the user's.
+        ASSERT_TRUE(registryFolder.isValid());
+        qputenv("ZX_REGISTRY_FILE", registryFile().toLocal8Bit());
         zx::test::DemoServer& demo = zx::test::DemoServer::shared(zx::test::Backend::SQLite);
         ASSERT_TRUE(demo.running()) << demo.error().toStdString();
         address = demo.address();
@@ -73,6 +77,11 @@ class ModuleLoad : public ::testing::Test {
         form = nullptr;
         zx::application().resetTerminated();
         zx::setDialogs(std::move(previous));
+        qunsetenv("ZX_REGISTRY_FILE");
+    }
+
+    QString registryFile() const {
+        return registryFolder.filePath(QStringLiteral("registry.json"));
     }
 
     // Loads; the module's exceptions leave this call.
@@ -102,6 +111,7 @@ class ModuleLoad : public ::testing::Test {
         return texts;
     }
 
+    QTemporaryDir registryFolder;
     QString address;
     QWidget* form = nullptr;
     zx::ScriptedDialogs* dialogs = nullptr;

@@ -5,8 +5,6 @@
 #include <QMenu>
 #include <QPointer>
 
-#include <QTemporaryDir>
-
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/registry_store.h"
 #include "tests/shell/module_load.h"
@@ -128,23 +126,12 @@ TEST_F(ModuleLoad, HandOverMarkerLetsTheMenuOnlyUserInAndIsCleared) {
 
 class RegistryMarker : public ModuleLoad {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        qputenv("ZX_REGISTRY_FILE", folder.filePath(QStringLiteral("registry.json")).toLocal8Bit());
-        ModuleLoad::SetUp();
-        ASSERT_TRUE(registry().openKey(QStringLiteral("ZuVudIvadUri"), true));
-    }
-    void TearDown() override {
-        ModuleLoad::TearDown();
-        qunsetenv("ZX_REGISTRY_FILE");
-    }
     // The store the module reads, under the key the menu leaves its marker in.
     zx::RegistryStore registry() {
-        zx::RegistryStore store(folder.filePath(QStringLiteral("registry.json")));
+        zx::RegistryStore store(registryFile());
         store.openKey(QStringLiteral("ZuVudIvadUri"), true);
         return store;
     }
-    QTemporaryDir folder;
 };
 
 TEST_F(RegistryMarker, ARegistryMarkerAloneLetsTheMenuOnlyUserInAndIsEmptied) {
