@@ -130,4 +130,18 @@ TEST_F(ModuleLoad, ResizeLimitsTheFormAndDoesNothingOnceUnloaded) {
     EXPECT_TRUE(shell::test::moduleVariable<QPointer<QObject>>("gFrmModulo").isNull());
 }
 
+TEST_F(ModuleLoad, ASecondLoadWithoutUnloadMakesANewFormAndKeepsTheFirst) {
+    QPointer<QWidget> first = loadAs(QStringLiteral("CLERK"));
+    ASSERT_FALSE(first.isNull());
+    QPointer<QWidget> second = loadAs(QStringLiteral("CLERK"));
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(shell::test::moduleVariable<QPointer<QObject>>("gFrmModulo").data(), second.data());
+    module().unload();
+    EXPECT_TRUE(second.isNull());
+    // The first pair stays with the application object.
+    EXPECT_FALSE(first.isNull());
+    delete first.data();
+}
+
 }  // namespace
