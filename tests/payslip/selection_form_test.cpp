@@ -387,3 +387,29 @@ TEST_F(SelectionFormTest, PageSetupMenuItemDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectionFormTest, LeavingADateEditForAnotherControlRunsItsCheck) {
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    form->EdtFechaInicial->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (!form->EdtFechaInicial->hasFocus()) {
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    }
+    form->EdtFechaInicial->setText(QStringLiteral("07/03/2024"));
+    form->cbb1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(gDtFechaIni, zx::DateTime::encodeDate(2024, 3, 7));
+    EXPECT_FALSE(module->QryNmPreno->active());
+
+    form->EdtFechaFinal->setFocus(Qt::OtherFocusReason);
+    form->EdtFechaFinal->setText(QStringLiteral("33/03/2024"));
+    form->ChkSaldos->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(anyContains(takeMessages(), QStringLiteral("Formato de Fecha incorrecto")));
+    EXPECT_TRUE(form->EdtFechaFinal->hasFocus());
+}
+
+}  // namespace
