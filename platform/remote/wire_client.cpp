@@ -48,7 +48,12 @@ WireClient::WireClient(const QString& address) : d(std::make_unique<Impl>()) {
 WireClient::~WireClient() = default;
 
 WireReply WireClient::get(const char* path) {
-    const httplib::Result result = d->http->Get(path);
+    httplib::Result result = d->http->Get(path);
+    if (!result && result.error() == httplib::Error::Write) {
+        // The server had closed the kept-alive socket; nothing reached it.
+        d->http->stop();
+        result = d->http->Get(path);
+    }
     return finish(&result);
 }
 
@@ -57,8 +62,12 @@ WireReply WireClient::post(const char* path, const QJsonObject& body) {
     if (!session_.isEmpty())
         request.insert("session", session_);
     const QByteArray text = QJsonDocument(request).toJson(QJsonDocument::Compact);
-    const httplib::Result result =
+    httplib::Result result =
         d->http->Post(path, text.constData(), size_t(text.size()), "application/json");
+    if (!result && result.error() == httplib::Error::Write) {
+        d->http->stop();
+        result = d->http->Post(path, text.constData(), size_t(text.size()), "application/json");
+    }
     return finish(&result);
 }
 
