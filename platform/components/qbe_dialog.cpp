@@ -493,17 +493,20 @@ std::optional<QbeSelection> showQbeDialog(TWSDBQbe& button) {
     }
     TQbeDialog dialog(*dataset, button.ExcluirCampos, button.auditoria(), button.FormatoFecha,
                       button.CamposEnMayuscula, button.window());
-    application().beginModal();
-    const int result = dialog.exec();
-    application().endModal();
+    // The forms disable themselves while a modal window is up.
+    struct Modal {
+        Modal() { application().beginModal(); }
+        ~Modal() { application().endModal(); }
+    };
+    int result = QDialog::Rejected;
+    {
+        const Modal modal;
+        result = dialog.exec();
+    }
     if (result != QDialog::Accepted) {
         return std::nullopt;
     }
     return dialog.selection();
-}
-
-void installQbeDialog() {
-    TWSDBQbe::setDefaultSelectionDialog(&showQbeDialog);
 }
 
 }  // namespace zx

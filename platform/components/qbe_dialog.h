@@ -112,7 +112,4 @@ class TQbeDialog : public QDialog {
 // Runs the dialog for a button over its dataset; empty when cancelled.
 std::optional<QbeSelection> showQbeDialog(TWSDBQbe& button);
 
-// Makes showQbeDialog the dialog of every button created afterwards.
-void installQbeDialog();
-
 }  // namespace zx
