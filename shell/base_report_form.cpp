@@ -303,6 +303,8 @@ void TfrmFormaReporte::bindHandlers() {
         control->OnMouseLeave = leave;
     }
     BitBtnCancelar->OnClick = [this](QObject* sender) { BitBtnCancelarClick(sender); };
+    BitBtnAyuda->OnClick = [this](QObject* sender) { BitBtnAyudaClick(sender); };
+    ImgVarsil->OnClick = [this](QObject* sender) { ImgVarsiLClick(sender); };
     NotasVarsil->OnClick = [this](QObject* sender) { NotasVarsilClick(sender); };
     cmbEmpresa->OnChange = [this](QObject* sender) { cmbEmpresaChange(sender); };
     ApplicationEvents->OnModalBegin = [this](QObject* sender) {

@@ -137,6 +137,29 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
     void QBE1Click(QObject* Sender);
     void MostrarAdmonTareas(QObject* Sender);
 
+    // Grid colours; nothing binds these in this program.
+    void ColorFoco1Click(QObject* Sender);
+    void ColorFilaA1Click(QObject* Sender);
+    void ColorFilaB1Click(QObject* Sender);
+    void ColoresDefault1Click(QObject* Sender);
+    void DesactivarColores1Click(QObject* Sender);
+    void CustomColor(QObject* Sender);
+
+    // Grid export: kind 1 tab-separated text, 2 the XML data packet.
+    void ExportarDatos(qint16 Tipo, const QString& Archivo);
+    bool IncluirCampo(const zx::Field& Campo) const;
+    void Texto1Click(QObject* Sender);
+
+    // Help, about box, report preview hook and remote call.
+    void BitBtnAyudaClick(QObject* Sender);
+    void ImgVarsiLClick(QObject* Sender);
+    // The reports that the given components own get QvRptPreview as their
+    // preview handler.
+    void QvAsignarRptPreview(const QList<QObject*>& Componentes);
+    void QvRptPreview(QObject* Sender);
+    int ExecRemoteFunction(const QString& FunctionName, const zx::Value& pDataIn,
+                           zx::Value& pDataOut, QString& pStError);
+
     // Size limits set by the host.
     void CambiarAltura(int Alto);
     void CambiarTamano(int Alto, int Ancho);
