@@ -491,8 +491,13 @@ std::optional<QbeSelection> showQbeDialog(TWSDBQbe& button) {
     if (!dataset) {
         return std::nullopt;
     }
+    // No parent: the form disables itself and its children while a modal
+    // window is up, and the dialog must stay usable.
     TQbeDialog dialog(*dataset, button.ExcluirCampos, button.auditoria(), button.FormatoFecha,
-                      button.CamposEnMayuscula, button.window());
+                      button.CamposEnMayuscula);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.adjustSize();
+    dialog.move(button.window()->geometry().center() - dialog.rect().center());
     // The forms disable themselves while a modal window is up.
     struct Modal {
         Modal() { application().beginModal(); }

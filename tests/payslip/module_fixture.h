@@ -140,6 +140,10 @@ class ModuleFixture : public ::testing::Test {
                 return;
             }
             shown = true;
+            // The form disables itself while the dialog is up; the dialog
+            // itself must stay usable.
+            EXPECT_TRUE(dialog->isEnabled());
+            EXPECT_FALSE(form->isEnabled());
             auto* field = dialog->findChild<QComboBox*>(QStringLiteral("CmbCampo"));
             auto* ops = dialog->findChild<QComboBox*>(QStringLiteral("CmbOperador"));
             auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("EdtValor"));
