@@ -47,6 +47,7 @@ TDtmNmPlinz::TDtmNmPlinz(QObject* parent) : QObject(parent) {
     QryNmPreno->beforeOpen = [this](zx::Dataset& dataset) { QryNmPrenoBeforeOpen(dataset); };
     QryNmPreno->onCalcFields = [this](zx::Dataset& dataset) { QryNmPrenoCalcFields(dataset); };
     CdsReporte->afterScroll = [this](zx::Dataset& dataset) { CdsReporteAfterScroll(dataset); };
+    DataModuleCreate(this);
 }
 
 TDtmNmPlinz::~TDtmNmPlinz() {
