@@ -21,6 +21,14 @@ int main(int argc, char** argv) {
     window.show();
     int exitCode = 0;
     QTimer::singleShot(0, &window, [&] {
+        if (!options.batchScript.isEmpty()) {
+            // The batch opens the module itself, with its own dialogs.
+            exitCode = batch_exit::kStepFailed;
+            zx::application().guard(
+                [&] { exitCode = runBatchScript(window, options.batchScript); });
+            app.quit();
+            return;
+        }
         zx::application().guard([&] {
             const bool shown = window.openModule();
             if (!shown) {
@@ -34,10 +42,7 @@ int main(int argc, char** argv) {
                 zx::application().processMessages();
                 window.grab().save(options.screenshot);
             }
-            if (!options.batchScript.isEmpty()) {
-                exitCode = runBatchScript(window, options.batchScript);
-                app.quit();
-            } else if (options.exitAfterLoad) {
+            if (options.exitAfterLoad) {
                 exitCode = shown ? 0 : 1;
                 app.quit();
             }
