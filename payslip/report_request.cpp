@@ -77,7 +77,3 @@ void TFrmNmPlinz::CopiarDesdeFrom(const QStringList& pSlOrigen, QStringList& pSl
         pSlDestino.append(linea);
     }
 }
-
-// Until the layouts are linked in, a request prepares the slips and shows
-// nothing; their definition of this method takes its place.
-__attribute__((weak)) void TFrmNmPlinz::MostrarReporte() {}
