@@ -398,8 +398,9 @@ class BatchRun {
                 return fail(QStringLiteral("no se pudo escribir %1: %2")
                                 .arg(file.target, QString::fromStdString(error.message())));
             }
+            const QString relative = QDir::current().relativeFilePath(file.target);
             say(stdout, QStringLiteral("escrito %1 (%2 bytes)")
-                            .arg(QDir::current().relativeFilePath(file.target))
+                            .arg(relative.startsWith(QLatin1String("..")) ? file.target : relative)
                             .arg(QFileInfo(file.target).size()));
         }
         staged_.clear();
@@ -471,9 +472,34 @@ class BatchRun {
     int modalTicks_ = 0;
 };
 
+// The module falls back to the user's first company when the menu names one
+// the user may not see; a batch that asked for a company must not write
+// another company's slips.
+QString companyRefusal(const HostWindow& window, const SessionArguments& session) {
+    bool asked = false;
+    const int wanted =
+        session.empresaTipo.size() > 1 ? session.empresaTipo.chopped(1).toInt(&asked) : 0;
+    auto* combo = window.moduleForm()
+                      ? window.moduleForm()->findChild<QComboBox*>(QStringLiteral("cmbEmpresa"))
+                      : nullptr;
+    if (!asked || !combo) {
+        return {};
+    }
+    const QStringList codes = combo->property("Codigos").toStringList();
+    const int index = combo->currentIndex();
+    if (index >= 0 && index < codes.size() && codes.at(index).trimmed().toInt() == wanted) {
+        return {};
+    }
+    return QStringLiteral("el usuario %1 no tiene derechos sobre la empresa %2 (puede ver: %3)")
+        .arg(session.usuario)
+        .arg(wanted)
+        .arg(codes.isEmpty() ? QStringLiteral("ninguna") : codes.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
-int runBatchScript(HostWindow& window, const QString& scriptPath) {
+int runBatchScript(HostWindow& window, const HostOptions& options) {
+    const QString& scriptPath = options.batchScript;
     QFile file(scriptPath);
     if (!file.open(QIODevice::ReadOnly)) {
         say(stderr,
@@ -495,6 +521,10 @@ int runBatchScript(HostWindow& window, const QString& scriptPath) {
     if (!shown || zx::application().terminated() || !dialogs.messages.isEmpty()) {
         // What stopped it has been shown above.
         say(stderr, QStringLiteral("el módulo no se abrió"));
+        return batch_exit::kNotOpened;
+    }
+    if (const QString refused = companyRefusal(window, options.session); !refused.isEmpty()) {
+        say(stderr, refused);
         return batch_exit::kNotOpened;
     }
     BatchRun run(window, dialogs);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "host/host_options.h"
+
 class HostWindow;
 
 // zxmenu --batch-script FILE: opens the module and drives its form as a user
@@ -24,9 +26,10 @@ class HostWindow;
 // a failed run writes nothing.
 //
 // Exit status: 0 done; 1 a step failed; 2 an unreadable script; 3 the module
-// did not open (login refused, server unreachable, no rights); 4 an export
+// did not open (login refused, server unreachable, no rights on the module
+// or on the company asked for); 4 an export
 // found no preview because the report had no pay slips.
-int runBatchScript(HostWindow& window, const QString& scriptPath);
+int runBatchScript(HostWindow& window, const HostOptions& options);
 
 namespace batch_exit {
 inline constexpr int kDone = 0;

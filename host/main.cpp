@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
         if (!options.batchScript.isEmpty()) {
             // The batch opens the module itself, with its own dialogs.
             exitCode = batch_exit::kStepFailed;
-            zx::application().guard(
-                [&] { exitCode = runBatchScript(window, options.batchScript); });
+            zx::application().guard([&] { exitCode = runBatchScript(window, options); });
             app.quit();
             return;
         }
