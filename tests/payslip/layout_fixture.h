@@ -20,38 +20,55 @@
 
 namespace payslip::test {
 
-class LayoutFixture : public SlipFixture {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(root_.isValid());
+// A suite root of its own (VARSIL_ROOT) whose textos.ini has no currency
+// section, so that amounts are spelled with the default words; the former
+// root is back when this goes.
+class TextosRoot {
+  public:
+    TextosRoot() {
         hadRoot_ = qEnvironmentVariableIsSet("VARSIL_ROOT");
         previousRoot_ = qgetenv("VARSIL_ROOT");
-        qputenv("VARSIL_ROOT", QFile::encodeName(root_.path()));
-        ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("Version")));
-        // A textos.ini without the currency sections: the default words.
-        QFile textos(root_.filePath(QStringLiteral("Version/textos.ini")));
-        ASSERT_TRUE(textos.open(QIODevice::WriteOnly));
+        qputenv("VARSIL_ROOT", QFile::encodeName(dir_.path()));
+        QDir(dir_.path()).mkpath(QStringLiteral("Version"));
+        QFile textos(dir_.filePath(QStringLiteral("Version/textos.ini")));
+        EXPECT_TRUE(textos.open(QIODevice::WriteOnly));
         textos.write("[GRILLA]\n");
-        textos.close();
-        SlipFixture::SetUp();
     }
-
-    void TearDown() override {
-        QList<QPointer<zx::report::PreviewWindow>> previews;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* preview = qobject_cast<zx::report::PreviewWindow*>(w)) {
-                previews << preview;
-            }
-        }
-        for (const QPointer<zx::report::PreviewWindow>& preview : previews) {
-            delete preview.data();
-        }
-        SlipFixture::TearDown();
+    ~TextosRoot() {
         if (hadRoot_) {
             qputenv("VARSIL_ROOT", previousRoot_);
         } else {
             qunsetenv("VARSIL_ROOT");
         }
+    }
+    TextosRoot(const TextosRoot&) = delete;
+    TextosRoot& operator=(const TextosRoot&) = delete;
+
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+    bool hadRoot_ = false;
+    QByteArray previousRoot_;
+};
+
+inline void closePreviews() {
+    QList<QPointer<zx::report::PreviewWindow>> previews;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<zx::report::PreviewWindow*>(w)) {
+            previews << preview;
+        }
+    }
+    for (const QPointer<zx::report::PreviewWindow>& preview : previews) {
+        delete preview.data();
+    }
+}
+
+class LayoutFixture : public SlipFixture {
+  protected:
+    void TearDown() override {
+        closePreviews();
+        SlipFixture::TearDown();
     }
 
     // Slip i (employee 1001 + i, contract C1) gets lineCounts[i] earnings of
@@ -158,11 +175,7 @@ class LayoutFixture : public SlipFixture {
         return pages;
     }
 
-    QTemporaryDir root_;
-
-  private:
-    bool hadRoot_ = false;
-    QByteArray previousRoot_;
+    TextosRoot root_;
 };
 
 }  // namespace payslip::test

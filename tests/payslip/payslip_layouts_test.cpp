@@ -3,10 +3,12 @@
 // script writes and the PDF read back.
 
 #include <QRegularExpression>
+#include <iostream>
 
 #include "amount_words/monto_escrito.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/format_settings.h"
+#include "server/demo_seed.h"
 #include "tests/payslip/layout_fixture.h"
 
 namespace {
@@ -285,3 +287,65 @@ TEST_F(PayslipLayoutsTest, PreviewOpensOnlyWhenThereAreSlips) {
 }
 
 }  // namespace
+
+// "Preliminar" against the demo payroll: the preview opens with the vouchers,
+// and with "Página" checked with one slip per page. Both are kept as PDFs in
+// the working folder (payslip_demo_comprobante.pdf, payslip_demo_pagina.pdf).
+class DemoPreview : public payslip::test::ModuleFixture {
+  protected:
+    void TearDown() override {
+        payslip::test::closePreviews();
+        ModuleFixture::TearDown();
+    }
+
+    payslip::test::TextosRoot root_;
+
+    zx::report::PreviewWindow* preliminar() {
+        payslip::test::closePreviews();
+        zx::report::PreviewWindow* shown = nullptr;
+        form->BitBtnPrelimin->click();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* preview = qobject_cast<zx::report::PreviewWindow*>(w);
+                preview && preview->isVisible()) {
+                shown = preview;
+            }
+        }
+        return shown;
+    }
+};
+
+namespace demo = zx::server::demo;
+
+TEST_F(DemoPreview, PreliminarShowsBothLayoutsOfTheKnownEmployee) {
+    ASSERT_TRUE(selectWith(QStringLiteral("Identificación"), QStringLiteral("="),
+                           zx::floatToText(demo::kKnownEmployee)));
+    struct Case {
+        bool pagina;
+        const char* file;
+    };
+    for (const Case c :
+         {Case{false, "payslip_demo_comprobante.pdf"}, Case{true, "payslip_demo_pagina.pdf"}}) {
+        SCOPED_TRACE(c.file);
+        form->ChkPagina->setChecked(c.pagina);
+        zx::report::PreviewWindow* preview = preliminar();
+        ASSERT_NE(preview, nullptr) << takeMessages().join('\n').toStdString();
+        const zx::report::PreparedReport& prepared = preview->report();
+        ASSERT_GT(prepared.pageCount(), 0);
+        const QString path = QDir::current().absoluteFilePath(QString::fromUtf8(c.file));
+        zx::report::exportPdf(prepared, path);
+        std::cout << "demo slips: " << path.toStdString() << " (" << prepared.pageCount()
+                  << " pages, " << module->CdsReporte->recordCount() << " slips)\n";
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+        EXPECT_EQ(text.count(QStringLiteral("TOTALES")), module->CdsReporte->recordCount());
+        EXPECT_TRUE(text.contains(QStringLiteral("MCTE *****")));
+        EXPECT_TRUE(text.contains(QStringLiteral("$ 4,734,375.00")));
+        EXPECT_TRUE(text.contains(QStringLiteral("$ 878,750.00")));
+        EXPECT_TRUE(text.contains(QStringLiteral("$ 3,855,625.00")));
+        if (c.pagina) {
+            EXPECT_GE(prepared.pageCount(), module->CdsReporte->recordCount());
+        }
+    }
+}
