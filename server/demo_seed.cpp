@@ -214,6 +214,9 @@ SeedResult seedDemoPayroll(QSqlDatabase& db, const SeedOptions& options) {
         // by row.
         runStatements(db, createIndexStatements());
         transaction.commit();
+        // Planner statistics, so the per-line balance sums are looked up by
+        // contract rather than by walking the whole period.
+        QSqlQuery(db).exec(QStringLiteral("analyze"));
     } catch (const SeedFailure& e) {
         return failure(SeedError::Database, QString::fromStdString(e.what()));
     }
