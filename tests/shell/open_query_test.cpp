@@ -26,15 +26,15 @@ struct ParamSpec {
 // A provider dataset as the data module's resource defines it.
 std::unique_ptr<zx::SClientDataSet> makeDataset(zx::SDCOMConnection* connection, const char* name,
                                                 const char* provider, const QStringList& lines,
-                                                const QList<ParamSpec>& specs) {
+                                                const QList<ParamSpec>& declared) {
     auto dataset = std::make_unique<zx::SClientDataSet>();
     dataset->setObjectName(QString::fromLatin1(name));
     dataset->setProviderName(QString::fromLatin1(provider));
     dataset->setRemoteServer(connection);
     dataset->setSql(lines);
-    for (int i = 0; i < specs.size(); ++i) {
-        dataset->params()[i].setDataType(specs[i].type);
-        dataset->params()[i].setKind(specs[i].kind);
+    for (int i = 0; i < declared.size(); ++i) {
+        dataset->params()[i].setDataType(declared[i].type);
+        dataset->params()[i].setKind(declared[i].kind);
     }
     return dataset;
 }
