@@ -352,12 +352,11 @@ bool TfrmFormaReporte::event(QEvent* event) {
     if (event->type() == QEvent::ParentAboutToChange && parentWidget()) {
         parentWidget()->removeEventFilter(this);
     } else if (event->type() == QEvent::ParentChange) {
+        // Embedded, the form follows its parent's size; on its own it keeps
+        // the borderless window the constructor gave it.
         if (QWidget* parent = parentWidget()) {
             parent->installEventFilter(this);
-            setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
             fillParent();
-        } else {
-            setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
         }
     }
     return zx::TFrmCliAncestro::event(event);
