@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/runtime/application.h"
 
@@ -24,7 +25,7 @@ QLabel* addLine(QFormLayout* form, const QString& caption, const QString& name) 
 
 }  // namespace
 
-TFrmGnAcerc::TFrmGnAcerc(QWidget* owner) : QDialog(owner) {
+TFrmGnAcerc::TFrmGnAcerc(QWidget* owner) : QDialog(nullptr), owner_(owner) {
     setObjectName(QStringLiteral("FrmGnAcerc"));
     setWindowTitle(QStringLiteral("Acerca de"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -76,6 +77,11 @@ int TFrmGnAcerc::ShowModal() {
     struct EndModal {
         ~EndModal() { application().endModal(); }
     } endModal;
+    if (owner_ && owner_->window()->windowHandle()) {
+        // Stays above the owner's window, as a box of the owner would.
+        winId();
+        windowHandle()->setTransientParent(owner_->window()->windowHandle());
+    }
     return exec();
 }
 

@@ -10,7 +10,9 @@ class QPushButton;
 namespace zx {
 
 // The suite's about box: the module's title and code, the host's date and
-// version, the server's date and version.
+// version, the server's date and version. It is a window of its own, not a
+// child of its owner: the owner disables itself while a modal window shows,
+// and a child would be disabled with it.
 class TFrmGnAcerc : public QDialog {
     Q_OBJECT
   public:
@@ -22,6 +24,7 @@ class TFrmGnAcerc : public QDialog {
                       const QString& versionServidor);
     // Shows the box modally under the application's modal events.
     int ShowModal();
+    QWidget* Owner() const { return owner_; }
 
     QLabel* LblTitulo = nullptr;
     QLabel* LblPrograma = nullptr;
@@ -30,6 +33,9 @@ class TFrmGnAcerc : public QDialog {
     QLabel* LblFechaServidor = nullptr;
     QLabel* LblVersionServidor = nullptr;
     QPushButton* BtnAceptar = nullptr;
+
+  private:
+    QPointer<QWidget> owner_;
 };
 
 // The box being shown; empty when none is.
