@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "host/batch_hook.h"
+#include "host/console_dialogs.h"
 #include "host/host_options.h"
 #include "host/host_window.h"
 #include "platform/runtime/application.h"
+#include "platform/runtime/dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const HostOptions options = *parsed.options;
+    if (options.exitAfterLoad || !options.batchScript.isEmpty()) {
+        // Nobody is there to answer a dialog.
+        zx::setDialogs(std::make_unique<ConsoleDialogs>());
+    }
     HostWindow window(options);
     window.show();
     int exitCode = 0;
