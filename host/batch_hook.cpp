@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+#include "host/console_dialogs.h"
 #include "host/host_window.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/dialogs.h"
@@ -112,25 +113,19 @@ ParsedScript parseScript(const QString& text) {
     return parsed;
 }
 
-// Shows every message on standard error and answers the file dialog of an
-// export step; anything else is answered as a user who only presses Enter.
-class BatchDialogs : public zx::Dialogs {
+// Messages go to standard error as in any run without a user; the batch also
+// keeps them, and answers the file dialog of an export step.
+class BatchDialogs : public ConsoleDialogs {
   public:
     unsigned messageBox(const QString& text, const QString& caption, zx::MessageIcon icon,
                         unsigned buttons) override {
         QString shown = text;
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        say(stderr, caption.isEmpty() ? shown : caption + QStringLiteral(": ") + shown);
         if (icon == zx::MessageIcon::Error || icon == zx::MessageIcon::Warning) {
             failures << shown;
         }
         messages << shown;
-        for (unsigned flag = 1; flag <= zx::ButtonIgnore; flag <<= 1) {
-            if (buttons & flag) {
-                return flag;
-            }
-        }
-        return zx::ButtonOk;
+        return ConsoleDialogs::messageBox(text, caption, icon, buttons);
     }
 
     std::optional<QString> saveFile(const zx::SaveFileRequest& request) override {
@@ -143,8 +138,6 @@ class BatchDialogs : public zx::Dialogs {
         pendingFile.reset();
         return path;
     }
-
-    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
 
     QStringList messages;
     QStringList failures;
