@@ -358,12 +358,17 @@ class BatchRun {
         if (!target.absoluteDir().exists()) {
             return fail(QStringLiteral("no existe la carpeta %1").arg(target.absolutePath()));
         }
+        if (target.isDir()) {
+            return fail(QStringLiteral("%1 es una carpeta").arg(path));
+        }
         StagedFile file;
         file.target = target.absoluteFilePath();
         file.staged = target.absoluteDir().filePath(QStringLiteral(".%1.%2.part")
                                                         .arg(target.fileName())
                                                         .arg(QApplication::applicationPid()));
         QFile::remove(file.staged);
+        // A second export to the same file replaces the first.
+        std::erase_if(staged_, [&](const StagedFile& s) { return s.target == file.target; });
         staged_.push_back(file);
         dialogs_.pendingFile = file.staged;
         action->trigger();
