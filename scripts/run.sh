@@ -17,7 +17,7 @@
 #   --no-install, --no-build   skip those steps (the build must exist)
 #
 # Settings: BUILD_DIR (build), ZX_RUN_USER (CLERK), ZX_RUN_COMPANY (1C),
-# WNMPLINZ_DEMO_PASSWORD (demo).
+# WNMPLINZ_DEMO_PASSWORD (demo), ZX_LOCALE (es_CO).
 set -euo pipefail
 caller_dir=$(pwd)
 cd "$(dirname "$0")/.."
@@ -107,6 +107,8 @@ user=${ZX_RUN_USER:-CLERK}
 company=${ZX_RUN_COMPANY:-1C}
 menu_args=(--server "127.0.0.1:$port" --user "$user" --company "$company" --login0 menu)
 export ZXMENU_LOGIN2="$password"
+# The demo is a Colombian payroll: its regional settings unless told otherwise.
+export ZX_LOCALE=${ZX_LOCALE:-es_CO}
 
 if [ "$mode" = window ]; then
     status=0
