@@ -9,11 +9,7 @@ namespace zx::server {
 
 namespace {
 
-struct ConnInfo {
-    QString host, dbname, user, password, options;
-    int port = -1;
-    QString error;
-};
+using ConnInfo = PostgresConnInfo;
 
 void assign(ConnInfo& info, const QString& key, const QString& value) {
     if (key == QLatin1String("host") || key == QLatin1String("hostaddr")) {
@@ -144,19 +140,15 @@ bool openSqlite(const QString& path, const QString& connectionName, bool mustExi
     return true;
 }
 
-bool openPostgres(const QString& conninfo, const QString& connectionName, QString* error) {
+PostgresConnInfo parsePostgresConnInfo(const QString& conninfo) {
     const QString trimmed = conninfo.trimmed();
-    const ConnInfo info = trimmed.startsWith(QLatin1String("postgres://")) ||
-                                  trimmed.startsWith(QLatin1String("postgresql://"))
-                              ? parseUri(trimmed)
-                              : parseKeywords(trimmed);
-    if (!info.error.isEmpty()) {
-        if (error) {
-            *error = info.error;
-        }
-        return false;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    return trimmed.startsWith(QLatin1String("postgres://")) ||
+                   trimmed.startsWith(QLatin1String("postgresql://"))
+               ? parseUri(trimmed)
+               : parseKeywords(trimmed);
+}
+
+void configurePostgres(QSqlDatabase& db, const PostgresConnInfo& info) {
     db.setHostName(info.host);
     db.setDatabaseName(info.dbname);
     db.setUserName(info.user);
@@ -165,6 +157,18 @@ bool openPostgres(const QString& conninfo, const QString& connectionName, QStrin
         db.setPort(info.port);
     }
     db.setConnectOptions(info.options);
+}
+
+bool openPostgres(const QString& conninfo, const QString& connectionName, QString* error) {
+    const ConnInfo info = parsePostgresConnInfo(conninfo);
+    if (!info.error.isEmpty()) {
+        if (error) {
+            *error = info.error;
+        }
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    configurePostgres(db, info);
     if (!db.open()) {
         if (error) {
             *error = db.lastError().text();

@@ -9,44 +9,12 @@
 #include <QUuid>
 #include <memory>
 
+#include "server/database_open.h"
 #include "server/result_writer.h"
 
 namespace zx::server {
 
 namespace {
-
-// libpq "key=value" pairs, values optionally in single quotes.
-QHash<QString, QString> parseConnInfo(const QString& text) {
-    QHash<QString, QString> out;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        while (i < n && text[i].isSpace())
-            ++i;
-        qsizetype eq = text.indexOf('=', i);
-        if (eq < 0)
-            break;
-        const QString key = text.mid(i, eq - i).trimmed();
-        i = eq + 1;
-        while (i < n && text[i].isSpace())
-            ++i;
-        QString value;
-        if (i < n && text[i] == '\'') {
-            ++i;
-            while (i < n && text[i] != '\'') {
-                if (text[i] == '\\' && i + 1 < n)
-                    ++i;
-                value += text[i++];
-            }
-            ++i;
-        } else {
-            while (i < n && !text[i].isSpace())
-                value += text[i++];
-        }
-        out.insert(key, value);
-    }
-    return out;
-}
 
 // Removes this thread's connections when the thread ends.
 struct ThreadConnections {
@@ -72,11 +40,11 @@ thread_local ThreadConnections tlsConnections;
 
 PayrollConnection::PayrollConnection(const ServerSettings& settings) : settings_(settings) {
     if (postgres()) {
-        const auto info = parseConnInfo(settings_.pgConnection);
-        pgHost_ = info.value("host", "localhost");
-        if (info.contains("port"))
-            pgHost_ += ':' + info.value("port");
-        pgDatabase_ = info.value("dbname");
+        const PostgresConnInfo info = parsePostgresConnInfo(settings_.pgConnection);
+        pgHost_ = info.host.isEmpty() ? QStringLiteral("localhost") : info.host;
+        if (info.port > 0)
+            pgHost_ += ':' + QString::number(info.port);
+        pgDatabase_ = info.dbname;
     }
 }
 
@@ -140,25 +108,15 @@ bool PayrollConnection::open(bool writable, QSqlDatabase* out, QString* error) {
                                 .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QSqlDatabase db;
     if (postgres()) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), newName);
-        const auto info = parseConnInfo(settings_.pgConnection);
-        QStringList options;
-        for (auto it = info.begin(); it != info.end(); ++it) {
-            if (it.key() == "host") {
-                db.setHostName(it.value());
-            } else if (it.key() == "port") {
-                db.setPort(it.value().toInt());
-            } else if (it.key() == "dbname") {
-                db.setDatabaseName(it.value());
-            } else if (it.key() == "user") {
-                db.setUserName(it.value());
-            } else if (it.key() == "password") {
-                db.setPassword(it.value());
-            } else {
-                options << it.key() + '=' + it.value();
-            }
+        // A malformed text must not fall back on libpq's defaults and reach
+        // another database.
+        const PostgresConnInfo info = parsePostgresConnInfo(settings_.pgConnection);
+        if (!info.error.isEmpty()) {
+            *error = QStringLiteral("No se pudo abrir la base de datos: %1").arg(info.error);
+            return false;
         }
-        db.setConnectOptions(options.join(';'));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), newName);
+        configurePostgres(db, info);
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), newName);
         db.setDatabaseName(settings_.sqliteFile);

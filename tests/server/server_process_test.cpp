@@ -49,6 +49,22 @@ TEST(ServerProcess, RefusesBadSettings) {
     }
 }
 
+// A text libpq would misread must not send the server to its default database.
+TEST(ServerProcess, RefusesAMalformedPostgresConnectionText) {
+    const QString bad[] = {"host 127.0.0.1 dbname=nomina", "host='127.0.0.1 dbname=nomina",
+                           "host=127.0.0.1 port=abc dbname=nomina"};
+    for (const QString& text : bad) {
+        SCOPED_TRACE(text.toStdString());
+        QProcess server;
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.start(zx::test::serverProgram(), {"--pg", text, "--port", "0"});
+        ASSERT_TRUE(server.waitForFinished(20000));
+        EXPECT_NE(server.exitCode(), 0);
+        const QString output = QString::fromLocal8Bit(server.readAll());
+        EXPECT_TRUE(output.contains("cadena de conexión")) << output.toStdString();
+    }
+}
+
 TEST(ServerProcess, StopsCleanlyOnSigterm) {
     zx::test::DemoServer server(zx::test::Backend::SQLite, {.employees = 5});
     ASSERT_TRUE(server.start()) << server.error().toStdString();
