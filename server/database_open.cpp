@@ -117,6 +117,19 @@ ConnInfo parseUri(const QString& text) {
     return info;
 }
 
+// A connection that does not open is removed again, so the name can be reused.
+bool openOrRemove(QSqlDatabase& db, const QString& connectionName, QString* error) {
+    if (db.open()) {
+        return true;
+    }
+    if (error) {
+        *error = db.lastError().text();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    return false;
+}
+
 }  // namespace
 
 bool openSqlite(const QString& path, const QString& connectionName, bool mustExist,
@@ -129,15 +142,7 @@ bool openSqlite(const QString& path, const QString& connectionName, bool mustExi
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
-    if (!db.open()) {
-        if (error) {
-            *error = db.lastError().text();
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        return false;
-    }
-    return true;
+    return openOrRemove(db, connectionName, error);
 }
 
 PostgresConnInfo parsePostgresConnInfo(const QString& conninfo) {
@@ -169,15 +174,7 @@ bool openPostgres(const QString& conninfo, const QString& connectionName, QStrin
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     configurePostgres(db, info);
-    if (!db.open()) {
-        if (error) {
-            *error = db.lastError().text();
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        return false;
-    }
-    return true;
+    return openOrRemove(db, connectionName, error);
 }
 
 }  // namespace zx::server
