@@ -202,6 +202,8 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
     void PrepararGrilla();
     void AgregarOpcionesMenu();
     void MostrarInfoBD(const QString& motor, const QString& base, const QString& servidor);
+    // Login elements 14 (thread count) and 15 (trace mode), when present.
+    void readOptionalLoginElements(const QList<zx::Value>& result);
     void LeerMarcadores(QString& marcador1, QString& marcador2);
 
   private:

@@ -146,18 +146,23 @@ void TfrmFormaReporte::FormCreate(QObject*) {
     gStSvrVersion = element(result, 9).toText();
     gStSvrDate = element(result, 10).toText();
     gInLoginDato12 = element(result, 12).toInt();
+    readOptionalLoginElements(result);
+    MostrarInfoBD(element(result, 0).toText(), element(result, 1).toText(),
+                  element(result, 2).toText());
+}
+
+void TfrmFormaReporte::readOptionalLoginElements(const QList<zx::Value>& result) {
     const int upperBound = int(result.size()) - 1;
     if (upperBound >= 14) {
         gSmCantHilos = result.at(14).toInt16();
-        if (gSmCantHilos == 0) {
-            gSmCantHilos = 1;
-        }
+    }
+    // At least one thread, also when the server sends no count.
+    if (gSmCantHilos == 0) {
+        gSmCantHilos = 1;
     }
     if (upperBound >= 15) {
         gBoTraza = result.at(15).toBool();
     }
-    MostrarInfoBD(element(result, 0).toText(), element(result, 1).toText(),
-                  element(result, 2).toText());
 }
 
 QStringList TfrmFormaReporte::ObtenerDireccionesIP() {

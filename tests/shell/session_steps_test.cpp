@@ -17,6 +17,7 @@ class StepsForm : public TfrmFormaReporte {
     using TfrmFormaReporte::LlenarEmpresas;
     using TfrmFormaReporte::MostrarInfoBD;
     using TfrmFormaReporte::PrepararSesion;
+    using TfrmFormaReporte::readOptionalLoginElements;
     using TfrmFormaReporte::SeleccionarEmpresa;
     using TfrmFormaReporte::ValidarPermisos;
 };
@@ -122,6 +123,38 @@ TEST_F(SessionSteps, TheInformationLineAndTheEngineLamp) {
         EXPECT_EQ(form.pnlMotor->color(), c.lamp);  // another engine keeps the colour
         EXPECT_EQ(gStBaseDatos, QStringLiteral("X"));
         EXPECT_EQ(gStServidorBD, QStringLiteral("Y"));
+    }
+}
+
+TEST_F(SessionSteps, TheThreadCountIsAtLeastOneAndTraceModeIsReadOnlyWhenSent) {
+    const auto answer = [](std::initializer_list<zx::Value> tail) {
+        QList<zx::Value> result;
+        for (int i = 0; i <= 13; ++i) {
+            result << zx::Value(QString());
+        }
+        result << QList<zx::Value>(tail);
+        return result;
+    };
+    const struct {
+        const char* name;
+        QList<zx::Value> result;
+        qint16 threads;
+        bool trace;
+    } cases[] = {
+        {"upper bound 13", answer({}), 1, true},
+        {"element 14 is 0", answer({zx::Value(0)}), 1, true},
+        {"element 14 is 4", answer({zx::Value(4)}), 4, true},
+        {"trace off", answer({zx::Value(2), zx::Value(false)}), 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepsForm steps;
+        steps.readOptionalLoginElements(answer({zx::Value(3), zx::Value(true)}));
+        ASSERT_TRUE(steps.TrazaActiva());
+        steps.gSmCantHilos = 0;
+        steps.readOptionalLoginElements(c.result);
+        EXPECT_EQ(steps.gSmCantHilos, c.threads);
+        EXPECT_EQ(steps.TrazaActiva(), c.trace);  // without element 15 it keeps its value
     }
 }
 
