@@ -7,6 +7,7 @@ namespace zx {
 
 namespace {
 
+// Every colour the suite's INI files name by identifier.
 struct NamedColor {
     TColor value;
     const char* name;
@@ -29,9 +30,42 @@ constexpr NamedColor kNamedColors[] = {
     {0xFF00FF, "clFuchsia"},
     {0xFFFF00, "clAqua"},
     {0xFFFFFF, "clWhite"},
+    {0xC0DCC0, "clMoneyGreen"},
+    {0xF0CAA6, "clSkyBlue"},
+    {0xF0FBFF, "clCream"},
+    {0xA4A0A0, "clMedGray"},
+    {qint32(0xFF00000A), "clActiveBorder"},
+    {qint32(0xFF000002), "clActiveCaption"},
+    {qint32(0xFF00000C), "clAppWorkSpace"},
+    {qint32(0xFF000001), "clBackground"},
     {qint32(0xFF00000F), "clBtnFace"},
+    {qint32(0xFF000014), "clBtnHighlight"},
+    {qint32(0xFF000010), "clBtnShadow"},
+    {qint32(0xFF000012), "clBtnText"},
+    {qint32(0xFF000009), "clCaptionText"},
+    {0x20000000, "clDefault"},
+    {qint32(0xFF00001B), "clGradientActiveCaption"},
+    {qint32(0xFF00001C), "clGradientInactiveCaption"},
+    {qint32(0xFF000011), "clGrayText"},
+    {qint32(0xFF00000D), "clHighlight"},
+    {qint32(0xFF00000E), "clHighlightText"},
+    {qint32(0xFF00001A), "clHotLight"},
+    {qint32(0xFF00000B), "clInactiveBorder"},
+    {qint32(0xFF000003), "clInactiveCaption"},
+    {qint32(0xFF000013), "clInactiveCaptionText"},
     {qint32(0xFF000018), "clInfoBk"},
+    {qint32(0xFF000017), "clInfoText"},
+    {qint32(0xFF000004), "clMenu"},
+    {qint32(0xFF00001E), "clMenuBar"},
+    {qint32(0xFF00001D), "clMenuHighlight"},
+    {qint32(0xFF000007), "clMenuText"},
+    {0x1FFFFFFF, "clNone"},
+    {qint32(0xFF000000), "clScrollBar"},
+    {qint32(0xFF000015), "cl3DDkShadow"},
+    {qint32(0xFF000016), "cl3DLight"},
     {qint32(0xFF000005), "clWindow"},
+    {qint32(0xFF000006), "clWindowFrame"},
+    {qint32(0xFF000008), "clWindowText"},
 };
 
 QPalette::ColorRole systemRole(int index) {

@@ -9,9 +9,12 @@ TEST(ColorsTest, ColourTextIsTheNameOrEightHexDigits) {
         zx::TColor color;
         const char* text;
     } cases[] = {
-        {zx::clWhite, "clWhite"},   {zx::clBlue, "clBlue"},    {zx::clBtnFace, "clBtnFace"},
-        {zx::clInfoBk, "clInfoBk"}, {0x00F0F0F0, "$00F0F0F0"}, {0x0006FFFF, "$0006FFFF"},
-        {0x00123456, "$00123456"},
+        {zx::clWhite, "clWhite"},     {zx::clBlue, "clBlue"},
+        {zx::clBtnFace, "clBtnFace"}, {zx::clInfoBk, "clInfoBk"},
+        {0x00F0F0F0, "$00F0F0F0"},    {0x0006FFFF, "$0006FFFF"},
+        {0x00123456, "$00123456"},    {0x00C0DCC0, "clMoneyGreen"},
+        {0x00A4A0A0, "clMedGray"},    {qint32(0xFF000008), "clWindowText"},
+        {0x1FFFFFFF, "clNone"},       {qint32(0xFF00001F), "$FF00001F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
