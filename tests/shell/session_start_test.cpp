@@ -114,6 +114,37 @@ TEST_F(ModuleLoad, UnreachableServerFailsTheLoadNamingIt) {
     EXPECT_THROW(load(session), zx::Error);
 }
 
+TEST_F(ModuleLoad, AnyOtherProtocolGoesThroughTheBridgeWhichRefusesWhatItCannotCarry) {
+    SessionArguments session =
+        shell::test::demoSession(QStringLiteral("CLERK"), QStringLiteral("1C"), address);
+    session.protocolo = QStringLiteral("HTTP");
+    ASSERT_NE(load(session), nullptr);
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(" | ").toStdString();
+    EXPECT_EQ(child<QComboBox>("cmbEmpresa")->count(), 2);
+    EXPECT_TRUE(child<QAction>("InfoBde")->text().endsWith(QStringLiteral("     Protocolo: HTTP")));
+    module().unload();
+
+    session.protocolo = QStringLiteral("FTP");
+    try {
+        load(session);
+        ADD_FAILURE() << "the load returned";
+    } catch (const zx::Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("\"FTP\""))) << error.what();
+    }
+}
+
+TEST_F(ModuleLoad, AFailedLoginLeavesTheHandOverMarkerInPlace) {
+    ASSERT_TRUE(module().leaveHandOverMarker(QStringLiteral("menu-token")));
+    SessionArguments session =
+        shell::test::demoSession(QStringLiteral("MENUONLY"), QStringLiteral("1C"), address);
+    session.login2 = QStringLiteral("wrong");
+    EXPECT_THROW(load(session), zx::Error);
+    module().unload();
+    // The marker was not read, so the next launch still finds it.
+    ASSERT_NE(loadAs(QStringLiteral("MENUONLY")), nullptr);
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
 TEST_F(ModuleLoad, HandOverMarkerLetsTheMenuOnlyUserInAndIsCleared) {
     ASSERT_TRUE(module().leaveHandOverMarker(QStringLiteral("menu-token")));
     ASSERT_NE(loadAs(QStringLiteral("MENUONLY")), nullptr);
