@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/application.h"
+#include "platform/runtime/date_time.h"
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/exceptions.h"
+#include "shell/application_owner.h"
 #include "shell/base_report_form.h"
 #include "shell/comma_text.h"
 #include "shell/condition_parser.h"
@@ -14,11 +16,13 @@ namespace {
 
 class StepsForm : public TfrmFormaReporte {
   public:
+    using TfrmFormaReporte::AplicarFormatoFecha;
     using TfrmFormaReporte::LlenarEmpresas;
     using TfrmFormaReporte::MostrarInfoBD;
     using TfrmFormaReporte::PrepararSesion;
     using TfrmFormaReporte::readOptionalLoginElements;
     using TfrmFormaReporte::SeleccionarEmpresa;
+    using TfrmFormaReporte::ValidarAcceso;
     using TfrmFormaReporte::ValidarPermisos;
 };
 
@@ -60,6 +64,91 @@ TEST_F(SessionSteps, TheTypeLetterIsTheFirstCThenDThenA) {
     }
     gStPermisos = QStringLiteral("12X");
     EXPECT_THROW(form.PrepararSesion(), zx::Error);
+}
+
+// A dialogs service whose first message box cannot be shown.
+class FailingFirstBox : public zx::ScriptedDialogs {
+  public:
+    unsigned messageBox(const QString& text, const QString& caption, zx::MessageIcon icon,
+                        unsigned buttons) override {
+        if (!failed) {
+            failed = true;
+            throw zx::Error(QStringLiteral("no se pudo mostrar"));
+        }
+        return ScriptedDialogs::messageBox(text, caption, icon, buttons);
+    }
+    bool failed = false;
+};
+
+TEST_F(SessionSteps, AccessNeedsAUserAndNoBlockAndABoxThatFailsShowsTheFixedText) {
+    const QString fallback =
+        QStringLiteral("VarsiL\rVerifique Permisos de Usuarios y Empresas. Bloqueado Acceso!");
+    const struct {
+        const char* name;
+        const char* user;
+        bool blocked;
+        bool boxFails;
+        bool allowed;
+        QString shown;  // empty: nothing
+        const char* caption;
+    } cases[] = {
+        {"no user", "", false, false, false,
+         QStringLiteral("VarsiL\rNo Existe Usuario de Conexión a VarsiL!!"), "Error"},
+        {"open", "CLERK", false, false, true, {}, ""},
+        {"blocked", "CLERK", true, false, false, QStringLiteral("VarsiL\rCerrado por cierre"),
+         "Desprendible de Nómina"},
+        {"blocked, box fails", "CLERK", true, true, false, fallback, "Desprendible de Nómina"},
+    };
+    form.NotasVarsil->TituloForma = QStringLiteral("Desprendible de Nómina");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto service = c.boxFails ? std::make_unique<FailingFirstBox>()
+                                  : std::make_unique<zx::ScriptedDialogs>();
+        zx::ScriptedDialogs* scripted = service.get();
+        auto outer = zx::setDialogs(std::move(service));
+        gStCodUsua = QString::fromLatin1(c.user);
+        EXPECT_EQ(form.ValidarAcceso(QStringLiteral("Cerrado por cierre"), c.blocked, false),
+                  c.allowed);
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(scripted->shown.isEmpty());
+        } else {
+            ASSERT_EQ(scripted->shown.size(), 1);
+            EXPECT_EQ(scripted->shown[0].text, c.shown);
+            EXPECT_EQ(scripted->shown[0].caption, QString::fromUtf8(c.caption));
+            EXPECT_EQ(scripted->shown[0].icon, zx::MessageIcon::Error);
+        }
+        zx::setDialogs(std::move(outer));
+    }
+}
+
+TEST_F(SessionSteps, TheServersDateFormatRewritesTheHostsDateAndReachesEveryQbeButton) {
+    const zx::FormatSettings saved = zx::application().formatSettings();
+    zx::application().formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    // A button of another form the application owns.
+    auto* other = new QWidget;
+    ownByApplication(other);
+    auto* otherQbe = new zx::TWSDBQbe(other, QStringLiteral("DBQbe9"));
+    const struct {
+        const char* hostDate;
+        const char* rewritten;
+    } cases[] = {
+        {"27/11/2019 10:00:00", "2019/11/27 10:00:00"},
+        {"27/11/2019", "2019/11/27"},
+        {"no es fecha", "no es fecha"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hostDate);
+        zx::application().formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+        gStCliDate = QString::fromLatin1(c.hostDate);
+        form.AplicarFormatoFecha(QStringLiteral("yyyy/mm/dd"));
+        EXPECT_EQ(gStCliDate, QString::fromLatin1(c.rewritten));
+        EXPECT_EQ(zx::application().formatSettings().shortDateFormat, QStringLiteral("yyyy/mm/dd"));
+        EXPECT_EQ(form.DBQbe1->FormatoFecha, QStringLiteral("yyyy/mm/dd"));
+        EXPECT_EQ(otherQbe->FormatoFecha, QStringLiteral("yyyy/mm/dd"));
+    }
+    delete other;
+    zx::application().formatSettings() = saved;
 }
 
 TEST_F(SessionSteps, ThePermissionStringIsReadAtTheTypeLettersPosition) {
