@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/exceptions.h"
+#include "shell/base_report_form.h"
 #include "shell/bitmap_resources.h"
 #include "tests/shell/module_load.h"
 
@@ -69,6 +70,21 @@ TEST_F(ErrorDisplay, AHandlerThatRaisesIsShownThroughTheModule) {
         [] { throw zx::Error(QStringLiteral("Debe seleccionar el rango de fechas")); });
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown.at(0).text, QStringLiteral("Debe seleccionar el rango de fechas"));
+}
+
+TEST(ErrorDisplayTest, AFailureWithoutAnErrorObjectIsShownAsAGeneralError) {
+    auto scripted = std::make_unique<zx::ScriptedDialogs>();
+    zx::ScriptedDialogs* dialogs = scripted.get();
+    auto previous = zx::setDialogs(std::move(scripted));
+    TfrmFormaReporte form;
+    form.NotasVarsil->TituloForma = QStringLiteral("Desprendible de Nómina");
+    zx::application().setCursor(zx::Cursor::HourGlass);
+    form.AppException(&form, nullptr);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown.at(0).text, QStringLiteral("Se ha producido un error general."));
+    EXPECT_EQ(dialogs->shown.at(0).caption, QStringLiteral("Desprendible de Nómina"));
+    EXPECT_EQ(zx::application().cursor(), zx::Cursor::Default);
+    zx::setDialogs(std::move(previous));
 }
 
 TEST_F(ModuleLoad, NotesButtonShowsWhetherTheServerHoldsNotes) {
