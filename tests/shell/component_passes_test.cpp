@@ -17,6 +17,8 @@ class PassesForm : public TfrmFormaReporte {
         query = new zx::TWPQuery(ScBFrm, QStringLiteral("WPQuery1"));
         field = new zx::TWPField(ScBFrm, QStringLiteral("WPField1"));
         level = new zx::TWNivel(ScBFrm, QStringLiteral("WNivel1"));
+        division = new zx::TWsDivPol(ScBFrm, QStringLiteral("WsDivPol1"));
+        hour = new zx::TWsHora(ScBFrm, QStringLiteral("WsHora1"));
         bare = new zx::TWNavegador(ScBFrm, QStringLiteral("Navegador1"));
         hinted = new zx::TWNavegador(ScBFrm, QStringLiteral("Navegador2"));
         hinted->setHints({QStringLiteral("propia")});
@@ -30,6 +32,8 @@ class PassesForm : public TfrmFormaReporte {
     zx::TWPQuery* query;
     zx::TWPField* field;
     zx::TWNivel* level;
+    zx::TWsDivPol* division;
+    zx::TWsHora* hour;
     zx::TWNavegador* bare;
     zx::TWNavegador* hinted;
 };
@@ -43,6 +47,7 @@ TEST(ComponentPassesTest, GlyphPassGivesGlyphsSizesAndHintHandlersByClass) {
     } cases[] = {
         {form.secondNotes, true}, {form.secondQbe, true}, {form.calendar, false},
         {form.query, true},       {form.field, true},     {form.level, false},
+        {form.division, false},   {form.hour, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString());
