@@ -109,6 +109,17 @@ TEST_F(GridExportTest, TheTextFileHoldsTheChosenFieldsByteForByte) {
     }
 }
 
+TEST_F(GridExportTest, EmptyValuesKeepTheirColumns) {
+    for (const char* name : {"COD_CCOS", "NOM_CCOS", "COD_CARG"}) {
+        data->addField(FieldDef{name, FieldType::String, 10});
+    }
+    data->createDataSet();
+    addRow({"", "Ventas", "C1"});
+    addRow({Value(), "", ""});
+    form->ExportarDatos(1, exportPath());
+    EXPECT_EQ(readAll(exportPath()), QByteArray("\tVentas\tC1\r\n\t\t\r\n"));
+}
+
 TEST_F(GridExportTest, WorkedOutFieldsAreNeverExported) {
     createPayroll();
     gBoAuditoria = true;
