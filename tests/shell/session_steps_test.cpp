@@ -213,6 +213,12 @@ TEST_F(SessionSteps, TheInformationLineAndTheEngineLamp) {
         EXPECT_EQ(gStBaseDatos, QStringLiteral("X"));
         EXPECT_EQ(gStServidorBD, QStringLiteral("Y"));
     }
+    // Trace mode paints the lamp yellow over the engine's colour.
+    QList<zx::Value> traced(14, zx::Value(QString()));
+    traced << zx::Value(1) << zx::Value(true);
+    form.readOptionalLoginElements(traced);
+    form.MostrarInfoBD(QStringLiteral("PG"), QStringLiteral("X"), QStringLiteral("Y"));
+    EXPECT_EQ(form.pnlMotor->color(), 0x06FFFF);
 }
 
 TEST_F(SessionSteps, TheThreadCountIsAtLeastOneAndTraceModeIsReadOnlyWhenSent) {
