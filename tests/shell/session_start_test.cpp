@@ -54,9 +54,12 @@ TEST_F(ModuleLoad, ClerkStartsTheSessionAndFillsTheCompanies) {
 
     // Two run-time items after the resource items of the export menu.
     QStringList exportItems;
+    QStringList shortcuts;
     for (QAction* action : child<QMenu>("Exportar1")->actions()) {
         exportItems << action->text();
+        shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
+    EXPECT_EQ(shortcuts.mid(3), (QStringList{QStringLiteral("Alt+Q"), QStringLiteral("Ctrl+Q")}));
     EXPECT_EQ(
         exportItems,
         (QStringList{QStringLiteral("Texto"), QStringLiteral("Dbase"), QStringLiteral("Paradox"),
