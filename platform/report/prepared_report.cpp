@@ -1,7 +1,10 @@
 #include "platform/report/prepared_report.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QPen>
+
+#include "platform/runtime/exceptions.h"
 
 namespace zx::report {
 
@@ -21,6 +24,19 @@ QFont makeFont(int pixels, bool bold) {
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
+}
+
+void checkTextFont(const QFont& font) {
+    const QString family = QFontInfo(font).family();
+    for (const char* twin : {"Arial", "Liberation Sans", "Arimo"}) {
+        if (family.compare(QLatin1String(twin), Qt::CaseInsensitive) == 0)
+            return;
+    }
+    throw Error(
+        QStringLiteral("No está instalada la fuente Arial ni su equivalente Liberation Sans "
+                       "(paquete fonts-liberation); se dibujaría con %1 y los textos no "
+                       "cabrían en sus celdas")
+            .arg(family));
 }
 
 int PreparedReport::fontIndex(int pixels, bool bold) {

@@ -73,6 +73,10 @@ constexpr double kTextGapX = 2.0;
 constexpr double kTextGapY = 1.0;
 
 QFont makeFont(int pixels, bool bold);
+// Error naming the font really found when it is neither Arial nor one of its
+// metric twins: texts would be measured and drawn with other widths and no
+// longer fit their cells as laid out.
+void checkTextFont(const QFont& font = makeFont(11, false));
 int textFlags(const DrawOp& op);
 
 // The one painter routine of screen, printer and PDF. The painter's

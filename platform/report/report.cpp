@@ -195,6 +195,7 @@ int Report::pageNo() const {
 void Report::prepare(bool clearLast) {
     if (engine_)
         throw Error(QStringLiteral("El informe %1 ya se está preparando").arg(name_));
+    checkTextFont();
     if (clearLast)
         prepared_.clear();
     Engine engine(*this);

@@ -76,6 +76,32 @@ TEST_F(ReportOutput, TextsAreDrawnWithTheMetricTwinOfArial) {
         << info.family().toStdString();
 }
 
+TEST(ReportFont, AFontOfOtherWidthsIsRefusedWithItsName) {
+    struct Case {
+        const char* family;
+        bool accepted;
+    } cases[] = {{"Arial", true},
+                 {"Liberation Sans", true},
+                 {"Liberation Mono", false},
+                 {"Liberation Serif", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        QFont font = makeFont(11, false);
+        font.setFamily(QString::fromLatin1(c.family));
+        if (c.accepted) {
+            EXPECT_NO_THROW(checkTextFont(font));
+            continue;
+        }
+        try {
+            checkTextFont(font);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.family))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("fonts-liberation")));
+        }
+    }
+}
+
 TEST_F(ReportOutput, PdfReadsBackWithItsTextsAuthorSubjectAndOneLogo) {
     const QString file = path("slips.pdf");
     exportPdf(prepared(), file);
