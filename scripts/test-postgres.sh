@@ -18,7 +18,8 @@ _zx_pg_bindir() {
 
 _zx_pg_as_owner() {
     if [ "$(id -u)" -eq 0 ]; then
-        runuser -u postgres -- "$@"
+        # From / so that postgres need not enter the caller's folder (/root, say).
+        (cd / && runuser -u postgres -- "$@")
     else
         "$@"
     fi
