@@ -167,6 +167,24 @@ TEST_F(ReportOutput, SpreadsheetHoldsTheTextsInPlacedCells) {
         run(QStringLiteral("unzip"),
             {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
     EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ")));
+    // Cells where the page has them: column A and row 1 are the margins, the
+    // title spans two columns, and a 4 mm line is a row of 15 px (11.25 pt).
+    auto cellOf = [&](const char* text) {
+        const int index =
+            strings.split(QStringLiteral("<si>"))
+                .indexOf(QStringLiteral("<t>%1</t></si>").arg(QString::fromUtf8(text))) -
+            1;
+        auto m = QRegularExpression(
+                     QStringLiteral("<c r=\"([A-Z]+\\d+)\"[^>]*t=\"s\"><v>%1</v>").arg(index))
+                     .match(sheet);
+        return m.hasMatch() ? m.captured(1)
+                            : QStringLiteral("<%1 not found>").arg(QString::fromUtf8(text));
+    };
+    EXPECT_EQ(cellOf("Comprobante de Nómina No."), "B5");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"B5:C5\"/>")));
+    EXPECT_EQ(cellOf("L1.1"), "B8");
+    EXPECT_EQ(cellOf("L1.2"), "B9");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<row r=\"8\" spans=\"2:3\" ht=\"11.25\"")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<rowBreaks count=\"2\"")));
     const QString list = run(QStringLiteral("unzip"), {QStringLiteral("-l"), file});
     EXPECT_EQ(list.count(QStringLiteral("xl/media/image")), 1) << list.toStdString();
