@@ -24,6 +24,7 @@ using testing::SlipLayout;
 struct Word {
     QString text;
     double xMm = 0, yMm = 0;  // left edge and bottom (baseline plus the font's descent)
+    double rightMm = 0;       // right edge; for a right-aligned text, its cell's inner edge
 };
 
 QString bboxText(const QString& pdf) {
@@ -35,8 +36,9 @@ QString bboxText(const QString& pdf) {
 }
 
 std::vector<std::vector<Word>> pdfWords(const QString& pdf) {
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)<"));
     std::vector<std::vector<Word>> pages;
     for (const QString& page : bboxText(pdf).split(QStringLiteral("<page "))) {
         if (!page.contains(QStringLiteral("</page>")))
@@ -45,8 +47,8 @@ std::vector<std::vector<Word>> pdfWords(const QString& pdf) {
         for (auto it = word.globalMatch(page); it.hasNext();) {
             auto m = it.next();
             const double toMm = 25.4 / 72;
-            words.push_back(
-                {m.captured(3), m.captured(1).toDouble() * toMm, m.captured(2).toDouble() * toMm});
+            words.push_back({m.captured(4), m.captured(1).toDouble() * toMm,
+                             m.captured(3).toDouble() * toMm, m.captured(2).toDouble() * toMm});
         }
         pages.push_back(std::move(words));
     }
@@ -74,6 +76,8 @@ TEST_P(PdfFlow, WordsLandWhereThePreparedPagesPutThem) {
     auto& end = layout.footer->addMemo(QStringLiteral("MmoFin"), 100, 1, 30, 4);
     end.setText(QStringLiteral("Fin[Slips.\"ID\"]"));
     end.setFont(8);
+    // Right-aligned and centred: where it starts depends on the width measured.
+    end.setAlignment(HAlign::Right, VAlign::Center);
     c.setup(layout);
     layout.report.prepare();
     const PreparedReport& out = layout.report.prepared();
@@ -96,8 +100,10 @@ TEST_P(PdfFlow, WordsLandWhereThePreparedPagesPutThem) {
                                       Qt::SkipEmptyParts);
             if (op.direct && !op.text.contains(QLatin1Char(' '))) {
                 const double descent = QFontMetricsF(out.fonts.at(op.font)).descent();
-                placed.push_back({op.text, toMm(op.rect.left() + op.textOrigin.x()),
-                                  toMm(op.rect.top() + op.textOrigin.y() + descent)});
+                placed.push_back(
+                    {op.text, toMm(op.rect.left() + op.textOrigin.x()),
+                     toMm(op.rect.top() + op.textOrigin.y() + descent),
+                     op.hAlign == HAlign::Right ? toMm(op.rect.right() - kTextGapX) : 0});
             }
         }
         for (const Word& w : pdf[p])
@@ -111,6 +117,9 @@ TEST_P(PdfFlow, WordsLandWhereThePreparedPagesPutThem) {
             ASSERT_NE(hit, pdf[p].end());
             EXPECT_NEAR(hit->xMm, w.xMm, 0.1);
             EXPECT_NEAR(hit->yMm, w.yMm, 0.1);
+            // The width measured is the width drawn.
+            if (w.rightMm > 0)
+                EXPECT_NEAR(hit->rightMm, w.rightMm, 0.1);
         }
     }
 }
