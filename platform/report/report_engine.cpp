@@ -18,6 +18,14 @@ bool overlapsHorizontally(const QRectF& a, const QRectF& b) {
     return a.left() < b.right() - 0.01 && b.left() < a.right() - 0.01;
 }
 
+Field& linkedField(const Report& report, const QString& link, const QString& name) {
+    Dataset* dataset = report.datasetLink(link);
+    Field* field = dataset ? dataset->findField(name) : nullptr;
+    if (!field)
+        throw Error(QStringLiteral("Campo no encontrado: %1.\"%2\"").arg(link, name));
+    return *field;
+}
+
 }  // namespace
 
 Engine::Engine(Report& report) : report_(report), out_(report.prepared_) {
@@ -136,14 +144,10 @@ const QFontMetricsF& Engine::metrics(int font) {
 
 void Engine::placeMemo(Memo& memo, Placed& p) {
     if (!memo.dataField().isEmpty()) {
-        Dataset* dataset = report_.datasetLink(memo.dataLink());
-        Field* field = dataset ? dataset->findField(memo.dataField()) : nullptr;
-        if (!field)
-            throw Error(QStringLiteral("Campo no encontrado: %1.\"%2\"")
-                            .arg(memo.dataLink(), memo.dataField()));
+        const Field& field = linkedField(report_, memo.dataLink(), memo.dataField());
         p.text = memo.displayFormat().kind == DisplayFormat::Kind::None
-                     ? field->displayText()
-                     : formatValue(field->value(), memo.displayFormat());
+                     ? field.displayText()
+                     : formatValue(field.value(), memo.displayFormat());
     } else if (memo.expressionsAllowed()) {
         p.text = expandText(report_, memo.text(), memo.displayFormat());
     } else {
@@ -191,12 +195,8 @@ void Engine::placeMemo(Memo& memo, Placed& p) {
 void Engine::placePicture(Picture& picture, Placed& p) {
     QByteArray data = picture.image();
     if (!picture.dataField().isEmpty()) {
-        Dataset* dataset = report_.datasetLink(picture.dataLink());
-        Field* field = dataset ? dataset->findField(picture.dataField()) : nullptr;
-        if (!field)
-            throw Error(QStringLiteral("Campo no encontrado: %1.\"%2\"")
-                            .arg(picture.dataLink(), picture.dataField()));
-        data = field->isNull() ? QByteArray() : field->asBytes();
+        const Field& field = linkedField(report_, picture.dataLink(), picture.dataField());
+        data = field.isNull() ? QByteArray() : field.asBytes();
     }
     if (!data.isEmpty())
         p.image = out_.imageIndex(data);
