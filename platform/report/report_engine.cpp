@@ -206,7 +206,9 @@ double Engine::layoutCells(Band& band, std::vector<Placed>& placed) {
     for (const auto& cell : band.cells()) {
         if (!cell->visible())
             continue;
-        Placed p{cell.get(), cell->rect(), {}};
+        Placed p;
+        p.cell = cell.get();
+        p.rect = cell->rect();
         if (cell->kind() == Cell::Kind::Memo)
             placeMemo(static_cast<Memo&>(*cell), p);
         else if (cell->kind() == Cell::Kind::Picture)

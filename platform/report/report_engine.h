@@ -21,7 +21,7 @@ class Engine {
 
   private:
     struct Placed {
-        Cell* cell;
+        Cell* cell = nullptr;
         QRectF rect;  // in band coordinates, after growing and shifting
         QString text;
         bool clip = false;
