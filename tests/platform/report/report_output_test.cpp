@@ -146,6 +146,16 @@ TEST_F(ReportOutput, PdfReadsBackWithItsTextsAuthorSubjectAndOneLogo) {
     EXPECT_NEAR(xMm, 10 + 0.53, 0.3);  // the cell's text gap is 2 units
     EXPECT_NEAR(yMm, 13.5, 1.0);
 
+    // The texts are drawn with the font they were measured with, embedded.
+    const QStringList fonts =
+        run(QStringLiteral("pdffonts"), {file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts) {
+        SCOPED_TRACE(font.toStdString());
+        EXPECT_TRUE(font.contains(QRegularExpression(
+            QStringLiteral("^(\\w+\\+)?LiberationSans(-Bold)?\\s.*TrueType\\s+\\S+\\s+yes\\s"))));
+    }
+
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
