@@ -3,14 +3,14 @@
 
 #include "payslip/data_module.h"
 #include "payslip/selection_form.h"
-#include "payslip/suite_text.h"
 #include "platform/runtime/application.h"
+#include "platform/runtime/suite_text.h"
 #include "shell/query_helpers.h"
 
 namespace {
 
-using payslip::asciiUpper;
-using payslip::trimControls;
+using zx::asciiUpper;
+using zx::trimControls;
 
 bool isWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');

@@ -8,8 +8,8 @@
 #include "payslip/data_module.h"
 #include "payslip/payslip_layouts.h"
 #include "payslip/selection_form.h"
-#include "payslip/suite_text.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/suite_text.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void responderValor(TDtmNmPlinz& modulo, const QString& VarName, zx::Value& Valu
         const QString mensaje = FrmNmPlinz && FrmNmPlinz->MmoMensajeInstitucional
                                     ? FrmNmPlinz->MmoMensajeInstitucional->toPlainText()
                                     : QString();
-        Value = zx::Value(payslip::trimControls(mensaje));
+        Value = zx::Value(zx::trimControls(mensaje));
     } else if (VarName == QLatin1String("gDevengados")) {
         modulo.gDoDevengo = modulo.gTotalDevengo(QStringLiteral("I"));
         Value = zx::Value(modulo.gDoDevengo);
@@ -95,7 +95,7 @@ zx::Value TDtmNmPlinz::frxRPlinPageUserFunction(const QString& MethodName, zx::V
 }
 
 zx::Value TDtmNmPlinz::ObtenerFuncion(const QString& MethodName, zx::Value& Params) {
-    if (payslip::asciiUpper(MethodName) != QLatin1String("MONTOESCRITO")) {
+    if (zx::asciiUpper(MethodName) != QLatin1String("MONTOESCRITO")) {
         return {};
     }
     const QList<zx::Value>& argumentos = Params.toArray();

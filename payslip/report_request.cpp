@@ -4,8 +4,8 @@
 
 #include "payslip/data_module.h"
 #include "payslip/selection_form.h"
-#include "payslip/suite_text.h"
 #include "platform/runtime/application.h"
+#include "platform/runtime/suite_text.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void TFrmNmPlinz::CopiarDesdeFrom(const QStringList& pSlOrigen, QStringList& pSl
     for (const QString& origen : pSlOrigen) {
         QString linea = origen;
         if (!iniciado) {
-            const qsizetype desde = payslip::asciiUpper(linea).indexOf(QLatin1String("FROM"));
+            const qsizetype desde = zx::asciiUpper(linea).indexOf(QLatin1String("FROM"));
             if (desde < 0) {
                 continue;
             }
@@ -69,7 +69,7 @@ void TFrmNmPlinz::CopiarDesdeFrom(const QStringList& pSlOrigen, QStringList& pSl
         if (!copiando) {
             break;
         }
-        const qsizetype orden = payslip::asciiUpper(linea).indexOf(QLatin1String("ORDER"));
+        const qsizetype orden = zx::asciiUpper(linea).indexOf(QLatin1String("ORDER"));
         if (orden >= 0) {
             linea.truncate(orden);
             copiando = false;

@@ -6,10 +6,10 @@
 
 #include "payslip/data_module.h"
 #include "payslip/selection_form.h"
-#include "payslip/suite_text.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/suite_text.h"
 #include "shell/query_helpers.h"
 
 namespace payslip {
@@ -123,7 +123,7 @@ void SlipLines::nameEntity(const QString& parameterKey, const QString& tipoEntid
         zx::Value entidad = cuentas.fieldByName(QStringLiteral("cod_enti")).value();
         if (cuentas.fieldByName(QStringLiteral("fec_inic")).asDateTime() > gDtFechaFin) {
             const zx::Value anterior = cuentas.fieldByName(QStringLiteral("ant_enti")).value();
-            if (!anterior.isNullOrEmpty() && !trimControls(anterior.toText()).isEmpty()) {
+            if (!anterior.isNullOrEmpty() && !zx::trimControls(anterior.toText()).isEmpty()) {
                 entidad = anterior;
             }
         }
@@ -131,7 +131,8 @@ void SlipLines::nameEntity(const QString& parameterKey, const QString& tipoEntid
                                    keyValues({row_.cod_empr.value(), zx::Value(integerOf(entidad)),
                                               zx::Value(tipoEntidad)}))) {
             m_.CdsReporteDNOM_CONC->setAsString(
-                trimControls(m_.QryNmConce->fieldByName(QStringLiteral("nom_conc")).asString()) +
+                zx::trimControls(
+                    m_.QryNmConce->fieldByName(QStringLiteral("nom_conc")).asString()) +
                 QLatin1Char(' ') +
                 m_.QryNmEntid2->fieldByName(QStringLiteral("nom_enti")).asString());
         }

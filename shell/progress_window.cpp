@@ -6,24 +6,12 @@
 #include "platform/runtime/application.h"
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/format_settings.h"
+#include "platform/runtime/suite_text.h"
 #include "shell/bitmap_resources.h"
 
 TFrmProgress* FrmProgress = nullptr;
 
 namespace {
-
-// Blanks and control characters go at both ends, as the suite trims.
-QString trimControls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32) {
-        ++begin;
-    }
-    while (end > begin && text.at(end - 1).unicode() <= 32) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
-}
 
 // Up and disabled glyph of the Cancel button, side by side.
 QPixmap cancelGlyph() {
@@ -112,7 +100,7 @@ void TFrmProgress::showEvent(QShowEvent* event) {
 
 void TFrmProgress::FormShow(QObject*) {
     gBoCancel = false;
-    const QString titulo = trimControls(FTituloProgreso);
+    const QString titulo = zx::trimControls(FTituloProgreso);
     setWindowTitle(titulo.isEmpty() ? zx::application().title() : titulo);
 }
 
@@ -147,12 +135,12 @@ void TFrmProgress::SetProgressBarMax(qint32 value) {
 }
 
 void TFrmProgress::SetTituloProgreso(const QString& value) {
-    FTituloProgreso = trimControls(value);
+    FTituloProgreso = zx::trimControls(value);
     setWindowTitle(FTituloProgreso);
 }
 
 void TFrmProgress::SetMensajeProgreso(const QString& value) {
-    FMensajeProgreso = trimControls(value);
+    FMensajeProgreso = zx::trimControls(value);
     lblSubMensaje->setText(FMensajeProgreso);
     lblSubMensaje->adjustSize();
     zx::application().processMessages();
@@ -167,7 +155,7 @@ void TFrmProgress::RefrescarRelacion() {
 
 void TFrmProgress::Inicializar(const QString& pStTitulo, qint32 pInMaximo) {
     Titulo(pStTitulo);
-    lblMensaje->setText(trimControls(pStTitulo));
+    lblMensaje->setText(zx::trimControls(pStTitulo));
     lblMensaje->adjustSize();
     lblSubMensaje->clear();
     LblRelacion->clear();

@@ -2,25 +2,10 @@
 
 #include "platform/remote/dcom_connection.h"
 #include "platform/remote/provider_dataset.h"
-
-namespace {
-
-// Keywords are found in a copy with ASCII letters upper-cased, so positions
-// agree with the text itself.
-QString asciiUpper(const QString& text) {
-    QString upper = text;
-    for (QChar& c : upper) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-            c = QChar(c.unicode() - 'a' + 'A');
-        }
-    }
-    return upper;
-}
-
-}  // namespace
+#include "platform/runtime/suite_text.h"
 
 QString ObtenerWhere(const QString& commandText) {
-    const QString upper = asciiUpper(commandText);
+    const QString upper = zx::asciiUpper(commandText);
     const qsizetype start = upper.indexOf(QLatin1String("WHERE"));
     if (start < 0) {
         return QString();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace payslip {
+namespace zx {
 
 // Keywords are looked for in a copy whose ASCII letters alone are capitals,
 // so that positions agree with the original text.
@@ -29,4 +29,4 @@ inline QString trimControls(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-}  // namespace payslip
+}  // namespace zx
