@@ -17,7 +17,8 @@
 #   --no-install, --no-build   skip those steps (the build must exist)
 #
 # Settings: BUILD_DIR (build), ZX_RUN_USER (CLERK), ZX_RUN_COMPANY (1C),
-# WNMPLINZ_DEMO_PASSWORD (demo), ZX_LOCALE (es_CO).
+# WNMPLINZ_DEMO_PASSWORD (demo), ZX_LOCALE (es_CO), VARSIL_ROOT (build/demo/varsil,
+# with the demo's textos.ini).
 set -euo pipefail
 caller_dir=$(pwd)
 cd "$(dirname "$0")/.."
@@ -85,6 +86,17 @@ else
     mkdir -p "$build_dir/demo"
     "$bin/wnmplinz-seed" --sqlite "$db" --force || { echo "run: seeding $db failed" >&2; exit 1; }
     server_args=(--db "$db")
+fi
+
+# The suite's version folder with its text settings: the currency words of the
+# amount in words. A folder given in VARSIL_ROOT is used as it is.
+if [ -z "${VARSIL_ROOT:-}" ]; then
+    export VARSIL_ROOT="$build_dir/demo/varsil"
+    mkdir -p "$VARSIL_ROOT/Version"
+    if [ ! -e "$VARSIL_ROOT/Version/textos.ini" ]; then
+        printf '[MONTO]\r\nunidad=PESO\r\nunidades=PESOS\r\nCentavos=CENTAVOS\r\nterminal=MCTE\r\nformato_centavo=$U\r\n' \
+            >"$VARSIL_ROOT/Version/textos.ini"
+    fi
 fi
 
 "$bin/wnmplinz-server" "${server_args[@]}" --host 127.0.0.1 --port 0 >"$work/server.log" 2>&1 &
