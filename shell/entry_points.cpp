@@ -78,13 +78,7 @@ Q_DECL_EXPORT quintptr ZxLoadDllW(qint32, const char16_t* protocolo, const char1
 }
 
 Q_DECL_EXPORT void ZxUnLoadDll() {
-    if (TfrmFormaReporte* form = gFrmModulo) {
-        form->Close();
-        delete form;
-    }
-    delete gDtmModulo.data();
-    gFrmModulo.clear();
-    gDtmModulo.clear();
+    LiberarModulo();
 }
 
 Q_DECL_EXPORT void getServerGuidNet(char16_t** result) {

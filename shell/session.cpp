@@ -39,3 +39,13 @@ quintptr gHnAdmonTareas = 0;
 
 QPointer<TfrmFormaReporte> gFrmModulo;
 QPointer<QObject> gDtmModulo;
+
+void LiberarModulo() {
+    if (TfrmFormaReporte* form = gFrmModulo) {
+        form->Close();
+        delete form;
+    }
+    delete gDtmModulo.data();
+    gFrmModulo.clear();
+    gDtmModulo.clear();
+}

@@ -55,3 +55,7 @@ extern quintptr gHnAdmonTareas;
 // and after an unload.
 extern QPointer<TfrmFormaReporte> gFrmModulo;
 extern QPointer<QObject> gDtmModulo;
+
+// Closes the loaded form (its close handler runs), frees it, then frees the
+// data module and clears both references; with nothing loaded it does nothing.
+void LiberarModulo();

@@ -100,16 +100,6 @@ void loadModule(const QString& address) {
     FrmNmPlinz->Show();
 }
 
-void unloadModule() {
-    if (TfrmFormaReporte* form = gFrmModulo) {
-        form->Close();
-        delete form;
-    }
-    delete gDtmModulo.data();
-    gFrmModulo.clear();
-    gDtmModulo.clear();
-}
-
 // Microseconds per open of a one-row statement on the module's connection.
 double oneRowOpen(zx::SDCOMConnection* connection, int iterations) {
     zx::SClientDataSet probe;
@@ -282,7 +272,7 @@ RunResult run(int employees, bool withStatistics) {
         m.CdsReporteD->forEachRecord([&result](const zx::Record&) { ++result.lines; });
     }
     result.roundTrips = int(recorded.size());
-    unloadModule();
+    LiberarModulo();
     result.inProcessMs = inProcess(server.payroll().sqliteFile(), recorded);
     if (qEnvironmentVariableIsSet("ZX_BENCH_DETAIL")) {
         QMap<QString, std::array<double, 3>> byProvider;

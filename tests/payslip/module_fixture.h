@@ -68,13 +68,7 @@ class ModuleFixture : public ::testing::Test {
     }
 
     void unload() {
-        if (TfrmFormaReporte* f = gFrmModulo) {
-            f->Close();
-            delete f;
-        }
-        delete gDtmModulo.data();
-        gFrmModulo.clear();
-        gDtmModulo.clear();
+        LiberarModulo();
         zx::application().resetTerminated();
         form = nullptr;
         module = nullptr;
