@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "platform/report/text_layout.h"
 #include "platform/runtime/exceptions.h"
 
 namespace zx::report {
@@ -74,50 +75,42 @@ QString PreparedReport::pageText(int page) const {
     return out;
 }
 
-int textFlags(const DrawOp& op) {
-    int flags = 0;
-    switch (op.hAlign) {
-        case HAlign::Left:
-            flags |= Qt::AlignLeft;
-            break;
-        case HAlign::Right:
-            flags |= Qt::AlignRight;
-            break;
-        case HAlign::Center:
-            flags |= Qt::AlignHCenter;
-            break;
-        case HAlign::Justify:
-            flags |= Qt::AlignJustify;
-            break;
-    }
-    switch (op.vAlign) {
-        case VAlign::Top:
-            flags |= Qt::AlignTop;
-            break;
-        case VAlign::Center:
-            flags |= Qt::AlignVCenter;
-            break;
-        case VAlign::Bottom:
-            flags |= Qt::AlignBottom;
-            break;
-    }
-    if (op.wrap)
-        flags |= Qt::TextWordWrap;
-    // Clipping, when wanted, is to the whole box, set by the caller.
-    return flags | Qt::TextDontClip;
+namespace {
+
+// Flat-capped lines drawn half a width longer at each end: corners of frames
+// close as square caps would close them, and the PDF writer strokes such a
+// pen at its width instead of writing an outline of a hairline.
+QPen rulePen() {
+    QPen pen(Qt::black);
+    pen.setWidthF(kRuleWidth);
+    pen.setCosmetic(false);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
 }
+
+void drawRule(QPainter& painter, const QLineF& line) {
+    const double length = line.length();
+    if (length <= 0) {
+        painter.drawLine(line);
+        return;
+    }
+    const QPointF half = (line.p2() - line.p1()) * (kRuleWidth / 2 / length);
+    painter.drawLine(QLineF(line.p1() - half, line.p2() + half));
+}
+
+}  // namespace
 
 void paintPage(QPainter& painter, const PreparedReport& report, int page) {
     const PreparedPage& p = report.pages.at(page);
-    QPen pen(Qt::black);
-    pen.setWidthF(1.0);
-    painter.setPen(pen);
+    painter.setPen(rulePen());
     painter.setBrush(Qt::NoBrush);
+    std::vector<double> lineHeights(report.fonts.size(), -1);
     int currentFont = -1;
     for (const DrawOp& op : p.ops) {
         switch (op.kind) {
             case DrawOp::Kind::Line:
-                painter.drawLine(QLineF(op.rect.topLeft(), op.rect.bottomRight()));
+                drawRule(painter, QLineF(op.rect.topLeft(), op.rect.bottomRight()));
                 break;
             case DrawOp::Kind::Image:
                 if (op.image >= 0)
@@ -126,33 +119,45 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
             case DrawOp::Kind::Text: {
                 const QRectF& r = op.rect;
                 if (op.frame & FrameLeft)
-                    painter.drawLine(QLineF(r.topLeft(), r.bottomLeft()));
+                    drawRule(painter, QLineF(r.topLeft(), r.bottomLeft()));
                 if (op.frame & FrameRight)
-                    painter.drawLine(QLineF(r.topRight(), r.bottomRight()));
+                    drawRule(painter, QLineF(r.topRight(), r.bottomRight()));
                 if (op.frame & FrameTop)
-                    painter.drawLine(QLineF(r.topLeft(), r.topRight()));
+                    drawRule(painter, QLineF(r.topLeft(), r.topRight()));
                 if (op.frame & FrameBottom)
-                    painter.drawLine(QLineF(r.bottomLeft(), r.bottomRight()));
+                    drawRule(painter, QLineF(r.bottomLeft(), r.bottomRight()));
                 if (op.text.isEmpty())
                     break;
-                if (op.font != currentFont) {
-                    painter.setFont(report.fonts[op.font]);
-                    currentFont = op.font;
-                }
                 if (op.direct) {
+                    if (op.font != currentFont) {
+                        painter.setFont(report.fonts[op.font]);
+                        currentFont = op.font;
+                    }
                     painter.drawText(r.topLeft() + op.textOrigin, op.text);
                     break;
                 }
-                QRectF inner = r.adjusted(kTextGapX, kTextGapY, -kTextGapX, -kTextGapY);
+                const QFont& font = report.fonts[op.font];
+                double& lineHeight = lineHeights[op.font];
+                if (lineHeight < 0)
+                    lineHeight = lineHeightOf(font);
+                const QRectF area = textArea(r);
+                QTextLayout layout;
+                const CellText laid =
+                    layoutCellText(layout, op.text, font, area.width(), op.hAlign, op.wrap);
+                const QPointF origin(
+                    area.left(),
+                    area.top() + verticalOffset(op.vAlign, area.height(), laid.lines * lineHeight));
                 if (op.clip) {
+                    // Cut at the box's sides only: every line shown is whole.
                     painter.save();
-                    painter.setClipRect(r, Qt::IntersectClip);
-                    painter.drawText(inner, textFlags(op), op.text);
+                    painter.setClipRect(QRectF(r.left(), 0, r.width(), p.size.height()),
+                                        Qt::IntersectClip);
+                    layout.draw(&painter, origin);
                     painter.restore();
-                    currentFont = -1;
                 } else {
-                    painter.drawText(inner, textFlags(op), op.text);
+                    layout.draw(&painter, origin);
                 }
+                currentFont = -1;  // the layout draws with its own font
                 break;
             }
         }

@@ -17,13 +17,14 @@ namespace zx::report {
 
 // One drawing operation of a prepared page, in units from the paper's
 // top-left corner. A text op is a whole cell: its box, its frame sides and
-// its text inside the box less the cell's gaps.
+// the text it shows inside the box less the cell's gaps, laid out by the
+// rule of platform/report/text_layout.h.
 struct DrawOp {
     enum class Kind : quint8 { Text, Line, Image };
     Kind kind = Kind::Text;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
-    bool clip = false;  // text may pass the box: cut it off
+    bool clip = false;  // a line is wider than the box: cut it off at the box's sides
     bool wrap = true;
     bool direct = false;  // one line that fits: drawn at textOrigin without layout
     quint8 frame = 0;     // FrameSide flags
@@ -72,12 +73,23 @@ class PreparedReport {
 constexpr double kTextGapX = 2.0;
 constexpr double kTextGapY = 1.0;
 
+// The box less the gaps, never narrower than one unit.
+inline QRectF textArea(const QRectF& cell) {
+    QRectF area = cell.adjusted(kTextGapX, kTextGapY, -kTextGapX, -kTextGapY);
+    if (area.width() < 1.0)
+        area.setWidth(1.0);
+    return area;
+}
+
+// Rules and frames are one unit wide, the layouts' one-pixel frame at 96 dpi
+// (0.75 pt), on screen, paper and PDF alike.
+constexpr double kRuleWidth = 1.0;
+
 QFont makeFont(int pixels, bool bold);
 // Error naming the font really found when it is neither Arial nor one of its
 // metric twins: texts would be measured and drawn with other widths and no
 // longer fit their cells as laid out.
 void checkTextFont(const QFont& font = makeFont(11, false));
-int textFlags(const DrawOp& op);
 
 // The one painter routine of screen, printer and PDF. The painter's
 // coordinates are units (scale it before calling).

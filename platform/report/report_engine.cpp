@@ -4,6 +4,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/report/expression.h"
+#include "platform/report/text_layout.h"
 #include "platform/runtime/exceptions.h"
 
 namespace zx::report {
@@ -153,43 +154,52 @@ void Engine::placeMemo(Memo& memo, Placed& p) {
     } else {
         p.text = memo.text();
     }
+    // Pad blanks of fixed-length values do not count where the text stands.
+    p.text = withoutEdgeBlanks(p.text);
     p.font = out_.fontIndex(memo.fontPixels(), memo.bold());
+    p.vAlign = memo.vAlign();
     if (p.text.isEmpty())
         return;
     const QFontMetricsF& fm = metrics(p.font);
-    const double innerWidth = std::max(1.0, p.rect.width() - 2 * kTextGapX);
-    const bool multiLine = p.text.contains(QLatin1Char('\n'));
-    const double advance = multiLine ? 0 : fm.horizontalAdvance(p.text);
-    const bool oneLine = !multiLine && advance <= innerWidth;
     const double lineHeight = fm.ascent() + fm.descent();
-    if (memo.stretch()) {
-        double needed = lineHeight + 2 * kTextGapY;
-        if (!oneLine) {
-            int flags = Qt::AlignLeft | Qt::AlignTop | (memo.wordWrap() ? Qt::TextWordWrap : 0);
-            needed = fm.boundingRect(QRectF(0, 0, innerWidth, 1e6), flags, p.text).height() +
-                     2 * kTextGapY;
-        }
-        p.rect.setHeight(std::max(p.rect.height(), needed));
-    } else {
-        p.clip = !oneLine || lineHeight > p.rect.height() - 2 * kTextGapY + 0.5;
-    }
-    if (!oneLine || p.clip)
+    const QFont& font = out_.fonts[p.font];
+    const double innerWidth = textArea(p.rect).width();
+    // A text longer than a line could hold is never measured whole.
+    const bool oneLine = !p.text.contains(QLatin1Char('\n')) &&
+                         p.text.size() <= charactersPerLineAtMost(font, innerWidth);
+    const double advance = oneLine ? fm.horizontalAdvance(p.text) : 0;
+    if (oneLine && advance <= innerWidth &&
+        (memo.stretch() || lineHeight <= textArea(p.rect).height() + 0.5)) {
+        if (memo.stretch())
+            p.rect.setHeight(std::max(p.rect.height(), lineHeight + 2 * kTextGapY));
+        // One line that fits is placed here once, as the painters' text
+        // layout would place it, so that painting needs no layout.
+        const double innerHeight = textArea(p.rect).height();
+        double x = kTextGapX;
+        if (memo.hAlign() == HAlign::Right)
+            x += innerWidth - advance;
+        else if (memo.hAlign() == HAlign::Center)
+            x += (innerWidth - advance) / 2;
+        const double y =
+            kTextGapY + fm.ascent() + verticalOffset(memo.vAlign(), innerHeight, lineHeight);
+        p.direct = true;
+        p.textOrigin = QPointF(x, y);
         return;
-    // One line that fits is placed here once, as the painter's text layout
-    // would place it, so that painting needs no layout.
-    const double innerHeight = p.rect.height() - 2 * kTextGapY;
-    double x = kTextGapX;
-    if (memo.hAlign() == HAlign::Right)
-        x += innerWidth - advance;
-    else if (memo.hAlign() == HAlign::Center)
-        x += (innerWidth - advance) / 2;
-    double y = kTextGapY + fm.ascent();
-    if (memo.vAlign() == VAlign::Center)
-        y += (innerHeight - lineHeight) / 2;
-    else if (memo.vAlign() == VAlign::Bottom)
-        y += innerHeight - lineHeight;
-    p.direct = true;
-    p.textOrigin = QPointF(x, y);
+    }
+    const int maxLines = memo.stretch() ? linesThatFit(bottom_ - top_ - 2 * kTextGapY, lineHeight)
+                                        : linesThatFit(textArea(p.rect).height(), lineHeight);
+    QTextLayout layout;
+    const CellText laid =
+        layoutCellText(layout, p.text, font, innerWidth, memo.hAlign(), memo.wordWrap(), maxLines);
+    const double textHeight = laid.lines * lineHeight;
+    if (memo.stretch())
+        p.rect.setHeight(std::max(p.rect.height(), textHeight + 2 * kTextGapY));
+    // Only a text that fits whole is aligned vertically; any other starts at
+    // the top, so that no line is cut across.
+    if (!laid.complete || textHeight > textArea(p.rect).height() + 0.5)
+        p.vAlign = VAlign::Top;
+    p.text = laid.shown;
+    p.clip = laid.overflows;
 }
 
 void Engine::placePicture(Picture& picture, Placed& p) {
@@ -279,7 +289,7 @@ void Engine::printBand(Band& band) {
                 const Memo& memo = static_cast<const Memo&>(*p.cell);
                 op.kind = DrawOp::Kind::Text;
                 op.hAlign = memo.hAlign();
-                op.vAlign = memo.vAlign();
+                op.vAlign = p.vAlign;
                 op.wrap = memo.wordWrap();
                 op.clip = p.clip;
                 op.direct = p.direct;

@@ -26,6 +26,7 @@ class Engine {
         QString text;
         bool clip = false;
         bool direct = false;
+        VAlign vAlign = VAlign::Top;
         QPointF textOrigin;
         int font = 0;
         int image = -1;

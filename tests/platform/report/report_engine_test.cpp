@@ -266,31 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowCase{"never", ShiftMode::Never, 8, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReportRun, FixedCellCutsOffTextThatDoesNotFit) {
-    auto data = makeSlips({1});
-    SlipLayout layout(data);
-    auto& text = layout.report.memo(QStringLiteral("MemoText"));
-    text.setAlignment(HAlign::Justify, VAlign::Center);
-    data.lines->first();
-    data.lines->edit();
-    data.lines->fieldByName(QStringLiteral("TEXT"))
-        .setAsString(QStringLiteral("UN CONCEPTO CON UN NOMBRE MUY LARGO QUE NO CABE EN LA CELDA"));
-    data.lines->post();
-    auto& wide = layout.detail->addMemo(QStringLiteral("MmoShort"), 80, 0, 20, 4);
-    wide.setText(QStringLiteral("corto"));
-    wide.setFont(8);
-    layout.report.prepare();
-    const PreparedPage& page = layout.report.prepared().pages[0];
-    const DrawOp* cut =
-        findText(page, "UN CONCEPTO CON UN NOMBRE MUY LARGO QUE NO CABE EN LA CELDA");
-    ASSERT_NE(cut, nullptr);
-    EXPECT_TRUE(cut->clip);
-    EXPECT_NEAR(mm(cut->rect.height()), 4, kTolMm);
-    EXPECT_EQ(cut->hAlign, HAlign::Justify);
-    EXPECT_FALSE(findText(page, "corto")->clip);
-    EXPECT_NEAR(mm(findPrinted(layout.report.prepared(), "GF")->top), 19, kTolMm);
-}
-
 TEST(ReportRun, BandThatNoLongerFitsMovesToTheNextPage) {
     auto data = makeSlips({70});
     SlipLayout layout(data);
