@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "platform/report/units.h"
 #include "platform/runtime/exceptions.h"
@@ -68,6 +69,61 @@ void addDocumentInfo(const QString& path, const PdfSettings& settings) {
         throw Error(QStringLiteral("No se puede escribir el archivo %1").arg(path));
 }
 
+// The last match of a pattern in a text: a file's last update wins.
+QRegularExpressionMatch lastMatch(const QRegularExpression& pattern, const QString& text) {
+    QRegularExpressionMatch last;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        last = it.next();
+    return last;
+}
+
+// The viewer settings of the layouts' export (toolbar, menu and window
+// controls shown, the window neither fitted nor centred, no outline, no
+// print scaling) live in the catalog, which Qt's writer does not let us
+// fill: a further incremental update gives the document a catalog with them.
+// Only the file's head (Qt's catalog) and its tail are read.
+void addViewerPreferences(const QString& path) {
+    constexpr qint64 kEdgeBytes = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw Error(QStringLiteral("No se puede escribir el archivo %1").arg(path));
+    const qint64 fileSize = file.size();
+    const QString head = QString::fromLatin1(file.read(kEdgeBytes));
+    if (!file.seek(std::max<qint64>(0, fileSize - kEdgeBytes)))
+        throw Error(QStringLiteral("No se puede completar el archivo %1").arg(path));
+    const QString tail = QString::fromLatin1(file.read(kEdgeBytes));
+    static const QRegularExpression catalog(QStringLiteral("/Type\\s*/Catalog(.*?)>>\\s*endobj"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression startXref(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF"));
+    static const QRegularExpression size(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression info(QStringLiteral("/Info\\s+(\\d+\\s+\\d+\\s+R)"));
+    const auto catalogMatch = catalog.match(head);
+    const auto xrefMatch = lastMatch(startXref, tail);
+    const auto sizeMatch = lastMatch(size, tail);
+    const auto infoMatch = lastMatch(info, tail);
+    if (!catalogMatch.hasMatch() || !xrefMatch.hasMatch() || !sizeMatch.hasMatch())
+        throw Error(QStringLiteral("No se puede completar el archivo %1").arg(path));
+    const int object = sizeMatch.captured(1).toInt();
+    QByteArray update = "\n" + QByteArray::number(object) + " 0 obj\n<< /Type /Catalog";
+    update += " " + catalogMatch.captured(1).simplified().toLatin1();
+    // Print scaling is a setting of PDF 1.6.
+    update +=
+        " /Version /1.6 /PageMode /UseNone /ViewerPreferences << /HideToolbar false"
+        " /HideMenubar false /HideWindowUI false /FitWindow false /CenterWindow false"
+        " /PrintScaling /None >> >>\nendobj\n";
+    const qint64 xrefOffset = fileSize + update.size();
+    update += "xref\n" + QByteArray::number(object) + " 1\n";
+    update += QByteArray::number(fileSize + 1).rightJustified(10, '0') + " 00000 n \n";
+    update += "trailer\n<< /Size " + QByteArray::number(object + 1) + " /Root " +
+              QByteArray::number(object) + " 0 R";
+    if (infoMatch.hasMatch())
+        update += " /Info " + infoMatch.captured(1).toLatin1();
+    update += " /Prev " + xrefMatch.captured(1).toLatin1() + " >>\nstartxref\n" +
+              QByteArray::number(xrefOffset) + "\n%%EOF\n";
+    if (!file.seek(fileSize) || file.write(update) != update.size() || !file.flush())
+        throw Error(QStringLiteral("No se puede escribir el archivo %1").arg(path));
+}
+
 }  // namespace
 
 void renderPages(const PreparedReport& report, QPagedPaintDevice& device) {
@@ -109,6 +165,7 @@ void exportPdf(const PreparedReport& report, const QString& path, const PdfSetti
         renderPages(report, writer);
     }
     addDocumentInfo(path, settings);
+    addViewerPreferences(path);
 }
 
 }  // namespace zx::report

@@ -163,6 +163,81 @@ TEST_F(ReportOutput, PdfReadsBackWithItsTextsAuthorSubjectAndOneLogo) {
     EXPECT_EQ(bytes.count("/Outlines"), 0);
 }
 
+// The page contents as written: every stream of the file, inflated.
+QList<QByteArray> contentStreams(const QByteArray& pdf) {
+    QList<QByteArray> out;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        const qsizetype object = pdf.lastIndexOf(" obj", at);
+        if (!pdf.mid(object, at - object).contains("/FlateDecode")) {
+            at = end + 9;
+            continue;
+        }
+        QByteArray packed = pdf.mid(begin, end - begin);
+        const quint32 guess = quint32(packed.size()) * 4;
+        packed.prepend(char(guess & 0xff));
+        packed.prepend(char((guess >> 8) & 0xff));
+        packed.prepend(char((guess >> 16) & 0xff));
+        packed.prepend(char((guess >> 24) & 0xff));
+        const QByteArray inflated = qUncompress(packed);
+        if (!inflated.isEmpty())
+            out << inflated;
+        at = end + 9;  // past "endstream", which holds "stream" too
+    }
+    return out;
+}
+
+// Rules and frames are stroked one unit wide (0.75 pt), never written as the
+// outline of a hairline; the catalog that the last trailer names asks viewers
+// not to scale the printout.
+TEST_F(ReportOutput, PdfRulesAreOnePixelWideAndPrintingIsNotScaled) {
+    const QString file = path("rules.pdf");
+    exportPdf(prepared(), file);
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+
+    int strokes = 0;
+    const QRegularExpression width(QStringLiteral("(?:^|\\s)([\\d.]+) w\\s"));
+    // The page's first matrix turns units into points.
+    const QRegularExpression scale(QStringLiteral("(\\S+) 0 0 (\\S+) 0 \\S+ cm"));
+    for (const QByteArray& stream : contentStreams(bytes)) {
+        const QString text = QString::fromLatin1(stream);
+        const auto cm = scale.match(text);
+        if (!cm.hasMatch())
+            continue;                                       // not a page
+        EXPECT_DOUBLE_EQ(cm.captured(1).toDouble(), 0.75);  // units to points
+        for (auto it = width.globalMatch(text); it.hasNext();) {
+            EXPECT_DOUBLE_EQ(it.next().captured(1).toDouble(), 1.0);
+            ++strokes;
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("h f"))) << "a rule drawn as a filled outline";
+    }
+    EXPECT_GT(strokes, 0);
+
+    const QRegularExpression root(QStringLiteral("/Root (\\d+) 0 R"));
+    QString rootObject;
+    for (auto it = root.globalMatch(QString::fromLatin1(bytes)); it.hasNext();)
+        rootObject = it.next().captured(1);
+    ASSERT_FALSE(rootObject.isEmpty());
+    const qsizetype at = bytes.lastIndexOf("\n" + rootObject.toLatin1() + " 0 obj");
+    ASSERT_GE(at, 0);
+    const QByteArray catalog = bytes.mid(at, bytes.indexOf("endobj", at) - at);
+    EXPECT_TRUE(catalog.contains("/Type /Catalog")) << catalog.toStdString();
+    EXPECT_TRUE(catalog.contains("/Pages "));
+    for (const char* entry :
+         {"/PrintScaling /None", "/HideToolbar false", "/HideMenubar false", "/HideWindowUI false",
+          "/FitWindow false", "/CenterWindow false", "/PageMode /UseNone"}) {
+        EXPECT_TRUE(catalog.contains(entry)) << entry;
+    }
+    // Still one document that the tools read whole.
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("Author:")));
+}
+
 TEST_F(ReportOutput, SpreadsheetHoldsTheTextsInPlacedCells) {
     const QString file = path("slips.xlsx");
     exportXlsx(prepared(), file);
