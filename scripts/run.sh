@@ -7,13 +7,17 @@
 #   - with a display (DISPLAY or WAYLAND_DISPLAY set, or --window) it opens
 #     the real window; the server stops when the window closes.
 #
-#   bash scripts/run.sh [--batch | --window] [--out DIR] [--pg CONNINFO [--seed]]
+#   bash scripts/run.sh [--batch | --window] [--out DIR] [--pg [--seed]]
 #                       [--no-install] [--no-build]
 #
 #   --out DIR      folder for the PDF files (default ./out)
-#   --pg CONNINFO  serve this PostgreSQL database (libpq key=value pairs)
-#                  instead of a fresh demo SQLite file; --seed also fills it
-#                  with the demo payroll (it must hold no tables)
+#   --pg           serve the PostgreSQL database of WNMPLINZ_PG (the reading
+#                  role) and WNMPLINZ_PG_OWN (the role of the server's own
+#                  tables), libpq key=value pairs taken from the environment,
+#                  passwords from ~/.pgpass, PGPASSFILE or a service file,
+#                  never from a command line; --seed first fills it with the
+#                  demo payroll as WNMPLINZ_PG_OWN and grants the reading role
+#                  its rights (the database must hold no tables)
 #   --no-install, --no-build   skip those steps (the build must exist)
 #
 # Settings: BUILD_DIR (build), ZX_RUN_USER (CLERK), ZX_RUN_COMPANY (1C),
@@ -34,7 +38,13 @@ while [ $# -gt 0 ]; do
         --batch) mode=batch ;;
         --window) mode=window ;;
         --out) [ $# -ge 2 ] || { echo "run: --out needs a folder" >&2; exit 2; }; out_dir=$2; shift ;;
-        --pg) [ $# -ge 2 ] || { echo "run: --pg needs a connection" >&2; exit 2; }; pg=$2; shift ;;
+        --pg)
+            if [ $# -ge 2 ] && [ "${2#--}" = "$2" ]; then
+                echo "run: --pg takes no connection text: set WNMPLINZ_PG and WNMPLINZ_PG_OWN" \
+                    "(passwords in ~/.pgpass or PGPASSFILE), see README.md" >&2
+                exit 2
+            fi
+            pg=1 ;;
         --seed) seed_pg=1 ;;
         --no-install) install=0 ;;
         --no-build) build=0 ;;
@@ -76,10 +86,17 @@ trap 'exit 130' INT TERM
 password=${WNMPLINZ_DEMO_PASSWORD:-demo}
 export WNMPLINZ_DEMO_PASSWORD="$password"
 if [ -n "$pg" ]; then
-    if [ $seed_pg -eq 1 ]; then
-        "$bin/wnmplinz-seed" --postgres "$pg" || { echo "run: seeding PostgreSQL failed" >&2; exit 1; }
+    if [ -z "${WNMPLINZ_PG:-}" ] || [ -z "${WNMPLINZ_PG_OWN:-}" ]; then
+        echo "run: --pg needs WNMPLINZ_PG (reading role) and WNMPLINZ_PG_OWN (server's own" \
+            "tables) in the environment; see README.md" >&2
+        exit 2
     fi
-    server_args=(--pg "$pg")
+    export WNMPLINZ_PG WNMPLINZ_PG_OWN
+    if [ $seed_pg -eq 1 ]; then
+        # Both connection texts come from the environment.
+        "$bin/wnmplinz-seed" --postgres --reader || { echo "run: seeding PostgreSQL failed" >&2; exit 1; }
+    fi
+    server_args=()
 else
     # A fresh demo payroll every run, so that it holds the current month.
     db="$build_dir/demo/wnmplinz.db"

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL for the server tests, sourced by scripts/test.sh:
 #   start_test_postgres  initdb in a temporary folder, start on a free loopback
-#                        port, export ZX_TEST_PG (libpq key=value pairs) and
-#                        ZX_REQUIRE_PG=1 so that the tests fail without it
+#                        port, make the two roles the tests use and export
+#                        ZX_TEST_PG (libpq key=value pairs of zx_owner, which
+#                        creates, seeds and owns the test databases and reads
+#                        the server's own tables), ZX_TEST_PG_READER (those of
+#                        zx_reader, the role the server reads payrolls
+#                        through: no superuser, SELECT granted by the seed)
+#                        and ZX_REQUIRE_PG=1 so that the tests fail without it
 #   stop_test_postgres   stop it and remove the folder
 # As root (CI) the server runs as the "postgres" user.
 
@@ -72,7 +77,17 @@ start_test_postgres() {
         return 1
     fi
     export ZX_PG_BINDIR="$bindir"
-    export ZX_TEST_PG="host=127.0.0.1 port=$port user=postgres dbname=postgres"
+    # The owner may end the reader's sessions (to drop a test database), the
+    # reader nobody's but its own.
+    if ! _zx_pg_as_owner "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U postgres \
+        -d postgres -c "CREATE ROLE zx_reader LOGIN" -c "CREATE ROLE zx_owner LOGIN CREATEDB" \
+        -c "GRANT zx_reader TO zx_owner" >"$ZX_PG_DIR/roles.log" 2>&1; then
+        cat "$ZX_PG_DIR/roles.log" >&2
+        _zx_pg_loud_failure "the test roles could not be made"
+        return 1
+    fi
+    export ZX_TEST_PG="host=127.0.0.1 port=$port user=zx_owner dbname=postgres"
+    export ZX_TEST_PG_READER="host=127.0.0.1 port=$port user=zx_reader"
     export ZX_REQUIRE_PG=1
     echo "test-postgres: PostgreSQL running on 127.0.0.1:$port ($ZX_PG_DIR)"
 }
@@ -82,5 +97,5 @@ stop_test_postgres() {
         _zx_pg_as_owner "${ZX_PG_BINDIR:-$(_zx_pg_bindir)}/pg_ctl" -D "$ZX_PG_DIR/data" -m fast -w stop >/dev/null 2>&1 || true
     fi
     [ -n "${ZX_PG_DIR:-}" ] && rm -rf "$ZX_PG_DIR"
-    unset ZX_TEST_PG ZX_PG_DIR
+    unset ZX_TEST_PG ZX_TEST_PG_READER ZX_PG_DIR
 }

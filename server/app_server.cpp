@@ -6,16 +6,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QVariant>
 
 #include "platform/remote/wire_format.h"
 #include "platform/runtime/exceptions.h"
 #include "server/payroll_connection.h"
-#include "server/provider_catalogue.h"
+#include "server/provider_open.h"
 #include "server/remote_methods.h"
 #include "server/result_writer.h"
 #include "server/session_store.h"
-#include "server/statement_check.h"
 
 namespace zx::server {
 
@@ -43,32 +41,6 @@ bool parseBody(const httplib::Request& req, httplib::Response& res, QJsonObject*
     }
     *out = doc.object();
     return true;
-}
-
-QVariant toVariant(const Value& value) {
-    switch (value.type()) {
-        case ValueType::Empty:
-        case ValueType::Null:
-            return QVariant();
-        case ValueType::Boolean:
-            return value.toBool();
-        case ValueType::Int16:
-        case ValueType::Int32:
-            return value.toInt();
-        case ValueType::Int64:
-            return value.toInt64();
-        case ValueType::Double:
-            return value.toDouble();
-        case ValueType::DateTime:
-            return value.toDateTime().toQDateTime();
-        case ValueType::Text:
-            return value.toText();
-        case ValueType::Blob:
-            return value.toBlob();
-        case ValueType::Array:
-            throw Error(QStringLiteral("Un parámetro no puede ser un arreglo"));
-    }
-    return QVariant();
 }
 
 }  // namespace
@@ -102,7 +74,8 @@ struct AppServer::Impl {
                 args.append(wire::decodeValue(a));
             }
             const CallOutcome out = methods.call(body.value("method").toString(), args,
-                                                 body.value("session").toString());
+                                                 body.value("session").toString(),
+                                                 QString::fromStdString(req.remote_addr));
             if (!out.error.isEmpty()) {
                 replyError(res, out.status, out.error);
                 return;
@@ -131,64 +104,14 @@ struct AppServer::Impl {
                        QStringLiteral("Sesión no válida: inicie sesión con ProgramLogin"));
             return;
         }
-        if (!session->moduleAllowed) {
-            replyError(res, 403,
-                       QStringLiteral("El usuario No Tiene Permisos Para Acceder Al programa"));
+        const OpenOutcome out =
+            openProvider(db, *session, body.value("provider").toString(),
+                         body.value("command").toString(), body.value("params").toArray());
+        if (!out.error.isEmpty()) {
+            replyError(res, out.status, out.error);
             return;
         }
-        const QString provider = body.value("provider").toString();
-        if (!isKnownProvider(provider)) {
-            replyError(res, 404, QStringLiteral("Proveedor desconocido: %1").arg(provider));
-            return;
-        }
-        QString command = body.value("command").toString();
-        if (command.trimmed().isEmpty())
-            command = providerStatement(provider);
-        if (command.trimmed().isEmpty()) {
-            replyError(res, 400,
-                       QStringLiteral("El proveedor %1 no tiene sentencia").arg(provider));
-            return;
-        }
-        PreparedStatement statement;
-        QString error;
-        if (!prepareReadStatement(command, &statement, &error)) {
-            replyError(res, 422, QStringLiteral("%1: %2").arg(provider, error));
-            return;
-        }
-        QList<QVariant> values;
-        try {
-            const QList<wire::WireParam> params =
-                wire::decodeParams(body.value("params").toArray());
-            for (int i = 0; i < statement.parameterNames.size(); ++i) {
-                const QString& name = statement.parameterNames[i];
-                const wire::WireParam* found = nullptr;
-                if (i < params.size() && params[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-                    found = &params[i];
-                } else {
-                    for (const wire::WireParam& p : params) {
-                        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-                            found = &p;
-                            break;
-                        }
-                    }
-                }
-                if (!found) {
-                    replyError(res, 400,
-                               QStringLiteral("%1: Parameter '%2' not found").arg(provider, name));
-                    return;
-                }
-                values.append(toVariant(found->value));
-            }
-        } catch (const Error& e) {
-            replyError(res, 400, QStringLiteral("%1: %2").arg(provider, e.message()));
-            return;
-        }
-        QByteArray answer;
-        if (!db.runRead(statement, values, &answer, &error)) {
-            replyError(res, 500, QStringLiteral("%1: %2").arg(provider, error));
-            return;
-        }
-        reply(res, 200, answer);
+        reply(res, 200, out.body);
     }
 };
 

@@ -137,7 +137,8 @@ QString TableWriter::insertText(int rowCount) const {
         rows << one;
     }
     return QStringLiteral("insert into %1 (%2) values %3")
-        .arg(table_, columns_.join(QLatin1Char(',')), rows.join(QLatin1Char(',')));
+        .arg(qualifiedName(table_.toLatin1().constData(), dialectOf(db_)),
+             columns_.join(QLatin1Char(',')), rows.join(QLatin1Char(',')));
 }
 
 void TableWriter::add(const QVariantList& row) {
@@ -276,9 +277,11 @@ void TableWriter::flushCopy() {
     if (copy_.isEmpty()) {
         return;
     }
-    const QByteArray command = QStringLiteral("copy %1 (%2) from stdin")
-                                   .arg(table_, columns_.join(QLatin1Char(',')))
-                                   .toUtf8();
+    const QByteArray command =
+        QStringLiteral("copy %1 (%2) from stdin")
+            .arg(qualifiedName(table_.toLatin1().constData(), Dialect::PostgreSQL),
+                 columns_.join(QLatin1Char(',')))
+            .toUtf8();
     PGresult* started = PQexec(postgres_, command.constData());
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
     PQclear(started);

@@ -152,6 +152,8 @@ void seedUsers(SeedContext& c) {
             r.add({user.code, demo::kModule, user.right});
         }
     }
+    // A right on another of the suite's programs does not open this one.
+    r.add({"NORIGHT", demo::kOtherModule, "S"});
     u.finish();
     e.finish();
     r.finish();
@@ -166,6 +168,21 @@ void seedUsers(SeedContext& c) {
 }
 
 }  // namespace seeding
+
+QStringList readerRoleStatements(const QString& role) {
+    const QString quoted = QLatin1Char('"') + QString(role).replace('"', "\"\"") + QLatin1Char('"');
+    QStringList statements;
+    statements
+        << QStringLiteral("revoke all on schema %1 from public").arg(QLatin1String(kServerSchema))
+        << QStringLiteral("grant usage on schema public to %1").arg(quoted);
+    for (const TableDef& t : payrollTables()) {
+        if (!isServerTable(t)) {
+            statements << QStringLiteral("grant select on %1 to %2")
+                              .arg(QString::fromLatin1(t.name), quoted);
+        }
+    }
+    return statements;
+}
 
 SeedResult seedDemoPayroll(QSqlDatabase& db, const SeedOptions& options) {
     if (options.employees < demo::kFixedEmployees || options.employees > 200000) {
@@ -182,6 +199,10 @@ SeedResult seedDemoPayroll(QSqlDatabase& db, const SeedOptions& options) {
     }
     if (!db.isOpen()) {
         return failure(SeedError::CannotOpen, db.lastError().text());
+    }
+    if (!options.readerRole.isEmpty() && dialectOf(db) != Dialect::PostgreSQL) {
+        return failure(SeedError::BadOptions,
+                       QStringLiteral("el rol de lectura sólo se da en PostgreSQL"));
     }
     const bool hasTables = !db.tables().isEmpty();
     if (hasTables && !options.force) {
@@ -212,7 +233,9 @@ SeedResult seedDemoPayroll(QSqlDatabase& db, const SeedOptions& options) {
         seeding::seedUsers(context);
         // Indexes built once over the loaded rows cost less than kept up row
         // by row.
-        runStatements(db, createIndexStatements());
+        runStatements(db, createIndexStatements(dialectOf(db)));
+        if (!options.readerRole.isEmpty())
+            runStatements(db, readerRoleStatements(options.readerRole));
         transaction.commit();
         // Planner statistics, so the per-line balance sums are looked up by
         // contract rather than by walking the whole period.

@@ -39,7 +39,8 @@
 //   same amounts; movements start with the month after the hire date.
 // - Users (password: SeedOptions::password), all with right "S" on "WNmPlinz"
 //   unless said: ADMIN type A, companies 1 and 2, one note on "FrmNmPlinz";
-//   CLERK type C, companies 1 and 2; NORIGHT type C, company 1, right "N";
+//   CLERK type C, companies 1 and 2; NORIGHT type C, company 1, right "N"
+//   (and "S" on kOtherModule);
 //   BLOCKED type C, company 1, blocked with kBlockedMessage; NOCOMP type C,
 //   no company; DIRECT type D, company 2, no right row; MENUONLY type C,
 //   company 1, must come through the menu's hand-over.
@@ -64,6 +65,7 @@ inline constexpr double kTwoContractEmployee = 52987654.0;
 inline constexpr double kLongNameEmployee = 1098765432.0;
 inline constexpr int kFixedEmployees = 3;
 inline constexpr const char* kModule = "WNmPlinz";
+inline constexpr const char* kOtherModule = "WNmLiqui";
 inline constexpr const char* kBlockedMessage =
     "Usuario bloqueado por la administración de nómina. Comuníquese con el área de sistemas.";
 // The demo users' password when neither the option nor the setting gives one.
@@ -76,7 +78,15 @@ struct SeedOptions {
     QDate month;         // any day of the month M; invalid means the current month
     QString password = QString::fromLatin1(demo::kDefaultPassword);
     bool force = false;  // replace the tables of a database that holds any
+    // PostgreSQL: the role the server reads through (WNMPLINZ_PG), granted
+    // SELECT on the payroll tables and nothing on the server's schema.
+    QString readerRole;
 };
+
+// The statements that make role the server's reading role on PostgreSQL,
+// run by the database owner: USAGE on the schema public and SELECT on each
+// payroll table; the server's schema is closed to everyone but its owner.
+QStringList readerRoleStatements(const QString& role);
 
 enum class SeedError { None, BadOptions, CannotOpen, NotEmpty, Database };
 

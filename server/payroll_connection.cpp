@@ -1,31 +1,89 @@
 #include "server/payroll_connection.h"
 
+#include <sqlite3.h>
+
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QTimeZone>
 #include <QUuid>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <unordered_map>
 
 #include "server/database_open.h"
+#include "server/pg_reader.h"
 #include "server/result_writer.h"
 
 namespace zx::server {
 
 namespace {
 
-// Removes this thread's connections when the thread ends.
+using Clock = std::chrono::steady_clock;
+
+// The time limit of the statement a SQLite reading connection runs.
+struct SqliteLimit {
+    Clock::time_point deadline = Clock::time_point::max();
+    bool expired = false;
+};
+
+int sqliteProgress(void* data) {
+    auto* limit = static_cast<SqliteLimit*>(data);
+    if (Clock::now() < limit->deadline)
+        return 0;
+    limit->expired = true;
+    return 1;
+}
+
+bool serverTable(const char* table) {
+    return table &&
+           (sqlite3_strnicmp(table, "zx_", 3) == 0 || sqlite3_stricmp(table, "sqlite_dbpage") == 0);
+}
+
+// Reading connections may read payroll tables and call plain functions;
+// everything else is refused when the statement is prepared.
+int sqliteReadAuthorizer(void*, int action, const char* first, const char* second, const char*,
+                         const char*) {
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_READ:
+            return serverTable(first) ? SQLITE_DENY : SQLITE_OK;
+        case SQLITE_FUNCTION:
+            return second && (sqlite3_stricmp(second, "load_extension") == 0 ||
+                              sqlite3_stricmp(second, "fts3_tokenizer") == 0)
+                       ? SQLITE_DENY
+                       : SQLITE_OK;
+        default:
+            return SQLITE_DENY;
+    }
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// One thread's connections of one PayrollConnection, removed when the
+// thread ends.
 struct ThreadConnections {
     QString readName;
-    QString writeName;
-    // Prepared reads of the read connection by statement text: the module
-    // sends the same few statements over and over.
+    QString ownName;
+    // Prepared SQLite reads by statement text: the module sends the same
+    // few statements over and over.
     QHash<QString, std::shared_ptr<QSqlQuery>> reads;
+    SqliteLimit limit;
+    std::unique_ptr<PgReader> pg;
     ~ThreadConnections() {
         reads.clear();
-        for (const QString& name : {readName, writeName}) {
+        pg.reset();
+        for (const QString& name : {readName, ownName}) {
             if (!name.isEmpty()) {
                 QSqlDatabase::database(name, false).close();
                 QSqlDatabase::removeDatabase(name);
@@ -34,11 +92,50 @@ struct ThreadConnections {
     }
 };
 
-thread_local ThreadConnections tlsConnections;
+thread_local std::unordered_map<quint64, std::unique_ptr<ThreadConnections>> tlsConnections;
+
+ThreadConnections& connectionsOf(quint64 id) {
+    std::unique_ptr<ThreadConnections>& slot = tlsConnections[id];
+    if (!slot)
+        slot = std::make_unique<ThreadConnections>();
+    return *slot;
+}
+
+std::atomic<quint64> nextId{1};
+
+// Reuses the named connection while it is open, else removes it.
+bool reuse(QString& name, QSqlDatabase* out) {
+    if (name.isEmpty())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen()) {
+        *out = db;
+        return true;
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    name.clear();
+    return false;
+}
+
+QString newConnectionName(const char* kind) {
+    return QStringLiteral("zx-%1-%2")
+        .arg(QLatin1String(kind), QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+bool openOrFail(QSqlDatabase& db, const QString& name, QString* error) {
+    if (db.open())
+        return true;
+    *error = QStringLiteral("No se pudo abrir la base de datos: %1").arg(db.lastError().text());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    return false;
+}
 
 }  // namespace
 
-PayrollConnection::PayrollConnection(const ServerSettings& settings) : settings_(settings) {
+PayrollConnection::PayrollConnection(const ServerSettings& settings)
+    : settings_(settings), id_(nextId++) {
     if (postgres()) {
         const PostgresConnInfo info = parsePostgresConnInfo(settings_.pgConnection);
         pgHost_ = info.host.isEmpty() ? QStringLiteral("localhost") : info.host;
@@ -61,114 +158,168 @@ QString PayrollConnection::databaseServer() const {
 }
 
 bool PayrollConnection::check(QString* error) {
-    if (!postgres()) {
-        const QFileInfo file(settings_.sqliteFile);
-        if (!file.exists() || !file.isFile()) {
-            *error = QStringLiteral("La base de datos %1 no existe (créela con wnmplinz-seed)")
-                         .arg(file.absoluteFilePath());
-            return false;
-        }
-    }
-    QSqlDatabase db;
-    if (!readConnection(&db, error))
+    if (postgres())
+        return checkPostgres(error);
+    const QFileInfo file(settings_.sqliteFile);
+    if (!file.exists() || !file.isFile()) {
+        *error = QStringLiteral("La base de datos %1 no existe (créela con wnmplinz-seed)")
+                     .arg(file.absoluteFilePath());
         return false;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM GN_EMPRE"))) {
+    }
+    QSqlDatabase reader, own;
+    if (!sqliteRead(&reader, error) || !ownConnection(&own, error))
+        return false;
+    QSqlQuery payroll(reader), users(own);
+    if (!payroll.exec(QStringLiteral("SELECT COUNT(*) FROM GN_EMPRE")) ||
+        !users.exec(QStringLiteral("SELECT COUNT(*) FROM ZX_USUAR"))) {
         *error = QStringLiteral("La base de datos %1 no es una nómina: %2")
-                     .arg(postgres() ? pgDatabase_ : settings_.sqliteFile, q.lastError().text());
+                     .arg(settings_.sqliteFile, payroll.lastError().isValid()
+                                                    ? payroll.lastError().text()
+                                                    : users.lastError().text());
         return false;
     }
     return true;
 }
 
-bool PayrollConnection::readConnection(QSqlDatabase* out, QString* error) {
-    return open(false, out, error);
-}
-
-bool PayrollConnection::writeConnection(QSqlDatabase* out, QString* error) {
-    return open(true, out, error);
-}
-
-bool PayrollConnection::open(bool writable, QSqlDatabase* out, QString* error) {
-    QString& name = writable ? tlsConnections.writeName : tlsConnections.readName;
-    if (!name.isEmpty()) {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen()) {
-            *out = db;
-            return true;
+bool PayrollConnection::checkPostgres(QString* error) {
+    // A malformed text must not fall back on libpq's defaults and reach
+    // another database.
+    for (const QString* text : {&settings_.pgConnection, &settings_.pgOwnConnection}) {
+        const PostgresConnInfo info = parsePostgresConnInfo(*text);
+        if (!text->isEmpty() && !info.error.isEmpty()) {
+            *error = QStringLiteral("No se pudo abrir la base de datos: %1").arg(info.error);
+            return false;
         }
-        if (!writable)
-            tlsConnections.reads.clear();
+    }
+    if (settings_.pgOwnConnection.trimmed().isEmpty()) {
+        *error = QStringLiteral(
+            "Falta WNMPLINZ_PG_OWN (--pg-own): la conexión del rol que lee las tablas propias "
+            "del servidor (usuarios, derechos, notas, salidas); WNMPLINZ_PG es sólo el rol de "
+            "lectura");
+        return false;
+    }
+    QSqlDatabase own;
+    if (!ownConnection(&own, error))
+        return false;
+    QSqlQuery users(own);
+    if (!users.exec(QStringLiteral("SELECT current_user, COUNT(*) FROM ZX_USUAR")) ||
+        !users.next()) {
+        *error = QStringLiteral(
+                     "El rol de WNMPLINZ_PG_OWN no lee las tablas propias del "
+                     "servidor (esquema zx): %1")
+                     .arg(users.lastError().text());
+        return false;
+    }
+    const QString ownRole = users.value(0).toString();
+    users.finish();
+    ThreadConnections& c = connectionsOf(id_);
+    if (!c.pg)
+        c.pg =
+            std::make_unique<PgReader>(settings_.pgConnection, settings_.statementTimeoutSeconds);
+    QByteArray body;
+    if (!c.pg->run(QStringLiteral("SELECT COUNT(*) FROM GN_EMPRE"), {}, &body, error)) {
+        *error = QStringLiteral(
+                     "La base de datos %1 no es una nómina legible por el rol de "
+                     "lectura: %2")
+                     .arg(pgDatabase_, *error);
+        return false;
+    }
+    QStringList problems;
+    if (!c.pg->roleProblems(ownRole, &problems, error))
+        return false;
+    if (!problems.isEmpty()) {
+        *error = QStringLiteral(
+                     "El rol de lectura de WNMPLINZ_PG no sirve para atender "
+                     "proveedores: %1. Debe tener sólo SELECT sobre las tablas de "
+                     "nómina (vea server/README.md)")
+                     .arg(problems.join(QStringLiteral("; ")));
+        return false;
+    }
+    return true;
+}
+
+bool PayrollConnection::sqliteRead(QSqlDatabase* out, QString* error) {
+    ThreadConnections& c = connectionsOf(id_);
+    if (reuse(c.readName, out))
+        return true;
+    c.reads.clear();
+    const QString name = newConnectionName("ro");
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(settings_.sqliteFile);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!openOrFail(db, name, error))
+        return false;
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = ON"));
+    sqlite3* handle = sqliteHandle(db);
+    if (!handle) {
+        *error = QStringLiteral("El controlador de SQLite no da su conexión");
+        db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        name.clear();
+        return false;
     }
-    const QString newName = QStringLiteral("zx-%1-%2")
-                                .arg(writable ? "rw" : "ro")
-                                .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_set_authorizer(handle, sqliteReadAuthorizer, nullptr);
+    sqlite3_progress_handler(handle, 4000, sqliteProgress, &c.limit);
+    c.readName = name;
+    *out = db;
+    return true;
+}
+
+bool PayrollConnection::ownConnection(QSqlDatabase* out, QString* error) {
+    ThreadConnections& c = connectionsOf(id_);
+    if (reuse(c.ownName, out))
+        return true;
+    const QString name = newConnectionName("own");
     QSqlDatabase db;
     if (postgres()) {
-        // A malformed text must not fall back on libpq's defaults and reach
-        // another database.
-        const PostgresConnInfo info = parsePostgresConnInfo(settings_.pgConnection);
+        const PostgresConnInfo info = parsePostgresConnInfo(settings_.pgOwnConnection);
         if (!info.error.isEmpty()) {
             *error = QStringLiteral("No se pudo abrir la base de datos: %1").arg(info.error);
             return false;
         }
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), newName);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         configurePostgres(db, info);
     } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), newName);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(settings_.sqliteFile);
-        db.setConnectOptions(
-            writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")
-                     : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
-    if (!db.open()) {
-        *error = QStringLiteral("No se pudo abrir la base de datos: %1").arg(db.lastError().text());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(newName);
+    if (!openOrFail(db, name, error))
         return false;
-    }
-    QSqlQuery setup(db);
     if (postgres()) {
         // Bound date-times travel with a zone; the session must share the
         // process's zone so that wall-clock values come back unchanged.
         QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId()).remove('\'');
         if (zone.isEmpty())
             zone = QStringLiteral("UTC");
+        QSqlQuery setup(db);
         setup.exec(QStringLiteral("SET TIME ZONE '%1'").arg(zone));
-        if (!writable) {
-            setup.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-        }
-    } else if (!writable) {
-        setup.exec(QStringLiteral("PRAGMA query_only = ON"));
+        setup.exec(QStringLiteral("SET search_path TO zx, public"));
     }
-    name = newName;
+    c.ownName = name;
     *out = db;
     return true;
 }
 
 bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<QVariant>& values,
                                 QByteArray* body, QString* error) {
-    QSqlDatabase db;
-    if (!readConnection(&db, error))
-        return false;
-    const bool pg = postgres();
-    if (pg) {
-        if (!db.transaction()) {
-            *error = db.lastError().text();
-            return false;
+    ThreadConnections& c = connectionsOf(id_);
+    if (postgres()) {
+        if (!c.pg) {
+            c.pg = std::make_unique<PgReader>(settings_.pgConnection,
+                                              settings_.statementTimeoutSeconds);
         }
-        QSqlQuery readOnly(db);
-        if (!readOnly.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
-            *error = readOnly.lastError().text();
-            db.rollback();
-            return false;
-        }
+        return c.pg->run(statement.numberedText, values, body, error);
     }
+    QSqlDatabase db;
+    if (!sqliteRead(&db, error))
+        return false;
     constexpr int kCachedReads = 64;
-    auto& reads = tlsConnections.reads;
+    auto& reads = c.reads;
     std::shared_ptr<QSqlQuery> cached = reads.value(statement.text);
     bool ok = false;
     if (!cached) {
@@ -188,18 +339,21 @@ bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<
         for (int i = 0; i < values.size(); ++i) {
             q.bindValue(i, values[i]);
         }
+        c.limit.expired = false;
+        c.limit.deadline = Clock::now() + std::chrono::seconds(settings_.statementTimeoutSeconds);
         if (!q.exec()) {
             *error = q.lastError().text();
         } else {
-            ok = writeResult(q, pg, body, error);
-            // Ends SQLite's read transaction; the statement stays prepared.
-            q.finish();
+            ok = writeResult(q, false, body, error);
+        }
+        // Ends SQLite's read transaction; the statement stays prepared.
+        q.finish();
+        c.limit.deadline = Clock::time_point::max();
+        if (c.limit.expired) {
+            ok = false;
+            *error = statementTimeoutMessage(settings_.statementTimeoutSeconds);
         }
     }
-    // Roll back before a failed statement is freed: an aborted transaction
-    // refuses even that.
-    if (pg)
-        db.rollback();
     if (!ok)
         reads.remove(statement.text);
     return ok;

@@ -346,8 +346,26 @@ Dialect dialectOf(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QPSQL") ? Dialect::PostgreSQL : Dialect::SQLite;
 }
 
+bool isServerTable(const TableDef& table) {
+    return qstrnicmp(table.name, "ZX_", 3) == 0;
+}
+
+QString qualifiedName(const TableDef& table, Dialect dialect) {
+    const QString name = QString::fromLatin1(table.name);
+    if (dialect == Dialect::PostgreSQL && isServerTable(table))
+        return QLatin1String(kServerSchema) + QLatin1Char('.') + name;
+    return name;
+}
+
+QString qualifiedName(const char* table, Dialect dialect) {
+    const TableDef* t = findTable(QString::fromLatin1(table));
+    return t ? qualifiedName(*t, dialect) : QString::fromLatin1(table);
+}
+
 QStringList createTableStatements(Dialect dialect) {
     QStringList out;
+    if (dialect == Dialect::PostgreSQL)
+        out << QStringLiteral("create schema if not exists %1").arg(QLatin1String(kServerSchema));
     for (const TableDef& t : payrollTables()) {
         QStringList parts;
         for (const ColumnDef& c : t.columns) {
@@ -361,17 +379,17 @@ QStringList createTableStatements(Dialect dialect) {
             parts << QStringLiteral("primary key (%1)").arg(joined(t.primaryKey));
         }
         out << QStringLiteral("create table %1 (\n  %2\n)")
-                   .arg(QString::fromLatin1(t.name), parts.join(QStringLiteral(",\n  ")));
+                   .arg(qualifiedName(t, dialect), parts.join(QStringLiteral(",\n  ")));
     }
     return out;
 }
 
-QStringList createIndexStatements() {
+QStringList createIndexStatements(Dialect dialect) {
     QStringList out;
     for (const TableDef& t : payrollTables()) {
         for (const IndexDef& i : t.indexes) {
             out << QStringLiteral("create index %1 on %2 (%3)")
-                       .arg(QString::fromLatin1(i.name), QString::fromLatin1(t.name),
+                       .arg(QString::fromLatin1(i.name), qualifiedName(t, dialect),
                             joined(i.columns));
         }
     }
@@ -379,7 +397,7 @@ QStringList createIndexStatements() {
 }
 
 QStringList createStatements(Dialect dialect) {
-    return createTableStatements(dialect) + createIndexStatements();
+    return createTableStatements(dialect) + createIndexStatements(dialect);
 }
 
 bool createSchema(QSqlDatabase& db, QString* error) {
@@ -390,7 +408,7 @@ QStringList dropStatements(const QSqlDatabase& db) {
     const QStringList existing = db.tables();
     QStringList statements;
     for (const TableDef& t : payrollTables()) {
-        const QString name = QString::fromLatin1(t.name);
+        const QString name = qualifiedName(t, dialectOf(db));
         if (existing.contains(name, Qt::CaseInsensitive)) {
             statements << QStringLiteral("drop table %1").arg(name);
         }

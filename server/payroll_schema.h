@@ -26,7 +26,9 @@
 // falls back to text for NULLs and empty results; columnType() below gives the
 // declared type of a table's column for the server to report.
 //
-// Server tables, read by the login and the session calls:
+// Server tables, read by the login and the session calls. On PostgreSQL they
+// live in their own schema (kServerSchema), which the reading role cannot
+// reach; the server's own connection puts it first on its search path.
 //   ZX_USUAR  one row per user: cod_usua (user code, upper case), nom_usua,
 //             cla_usua (libsodium crypto_pwhash_str hash; check it with
 //             crypto_pwhash_str_verify), tip_usua ("C", "D" or "A"),
@@ -73,8 +75,17 @@ struct TableDef {
     std::vector<IndexDef> indexes = {};
 };
 
+inline constexpr const char* kServerSchema = "zx";
+
 // Every table of the payroll database, payroll tables first, then ZX_*.
 const std::vector<TableDef>& payrollTables();
+
+// A server table (ZX_*), as opposed to a payroll table.
+bool isServerTable(const TableDef& table);
+// The table's name as DDL and direct statements write it: server tables
+// carry their schema on PostgreSQL.
+QString qualifiedName(const TableDef& table, Dialect dialect);
+QString qualifiedName(const char* table, Dialect dialect);
 
 // Letter case ignored; nullptr when there is no such table or column.
 const TableDef* findTable(QStringView table);
@@ -86,7 +97,7 @@ Dialect dialectOf(const QSqlDatabase& db);
 // CREATE TABLE statements in catalogue order, then the CREATE INDEX ones (a
 // bulk load runs the first, loads, then runs the second).
 QStringList createTableStatements(Dialect dialect);
-QStringList createIndexStatements();
+QStringList createIndexStatements(Dialect dialect);
 QStringList createStatements(Dialect dialect);  // both
 
 // Runs createStatements on db inside one transaction; false with the

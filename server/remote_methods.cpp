@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <mutex>
 
 namespace zx::server {
 
@@ -31,6 +32,24 @@ QString serverDate() {
     const QDate built =
         QDate::fromString(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
     return built.isValid() ? built.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// A hash of a password nobody knows, checked for unknown user codes so that
+// they cost what a wrong password costs.
+const QByteArray& dummyHash() {
+    static QByteArray hash;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        char text[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(text, reinterpret_cast<const char*>(secret), sizeof secret,
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0) {
+            hash = QByteArray(text);
+        }
+    });
+    return hash;
 }
 
 void logLine(const QString& text) {
@@ -62,10 +81,26 @@ QString RemoteMethods::permissionString(int company, QChar userType, bool module
            QString(5, moduleAllowed ? QChar('S') : QChar('N'));
 }
 
+QString RemoteMethods::logText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\') {
+            out += QLatin1String("\\\\");
+        } else if (u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029) {
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 CallOutcome RemoteMethods::call(const QString& method, const QList<Value>& args,
-                                const QString& token) {
+                                const QString& token, const QString& clientAddress) {
     if (method == QLatin1String("ProgramLogin"))
-        return programLogin(args);
+        return programLogin(args, clientAddress);
     const std::optional<Session> session = sessions_.find(token);
     if (!session) {
         return failure(403, QStringLiteral("Sesión no válida: inicie sesión con ProgramLogin"));
@@ -103,7 +138,7 @@ CallOutcome RemoteMethods::call(const QString& method, const QList<Value>& args,
         404, QStringLiteral("Método desconocido del servidor de aplicaciones: %1").arg(method));
 }
 
-CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
+CallOutcome RemoteMethods::programLogin(const QList<Value>& args, const QString& clientAddress) {
     if (args.size() != 3 || !args[0].isArray() || args[0].toArray().size() != 8) {
         return failure(400,
                        QStringLiteral("ProgramLogin espera los datos de ingreso (8 elementos), "
@@ -113,7 +148,8 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
     const QString user = login[1].toText().trimmed().toUpper();
     const QString password = login[2].toText();
     const int hostCompany = login[4].isNullOrEmpty() ? 0 : login[4].toInt();
-    const QString module = login[5].toText();
+    // This server serves one module, whatever the login data names.
+    const QString module = QString::fromLatin1(kServedModule);
 
     CallOutcome out;
     out.args = args;
@@ -127,9 +163,30 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
         return out;
     };
 
+    if (user.isEmpty()) {
+        // No user code: the client tells the user so; no session is opened
+        // and nothing about the server is told.
+        QList<Value> result;
+        for (int i = 0; i < 14; ++i)
+            result << Value(QString());
+        result[4] = Value(false);
+        result[5] = Value(false);
+        result[6] = Value(false);
+        result[12] = Value(0);
+        out.args[1] = Value(result);
+        return answer(0, QString());
+    }
+    const int wait = throttle_.waitSeconds(user, clientAddress);
+    if (wait > 0) {
+        logLine(QStringLiteral("ingreso demorado para %1 desde %2")
+                    .arg(logText(user), logText(clientAddress)));
+        return answer(
+            1, QStringLiteral("Demasiados ingresos fallidos: intente de nuevo en %1 s").arg(wait));
+    }
+
     QSqlDatabase db;
     QString error;
-    if (!db_.readConnection(&db, &error))
+    if (!db_.ownConnection(&db, &error))
         return failure(500, error);
 
     QString name, hash, blockedMessage;
@@ -137,7 +194,7 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
     bool blocked = false;
     bool throughMenu = false;
     bool known = false;
-    if (!user.isEmpty()) {
+    {
         QSqlQuery q(db);
         q.prepare(
             QStringLiteral("SELECT nom_usua, cla_usua, tip_usua, blo_usua, men_bloq, ing_menu "
@@ -156,19 +213,23 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
             throughMenu = trimRight(q.value(5).toString()) == QLatin1String("S");
         }
         const QByteArray secret = password.toUtf8();
-        const QByteArray stored = hash.toLatin1();
-        // Unknown users and wrong passwords get the same answer.
-        if (!known || crypto_pwhash_str_verify(stored.constData(), secret.constData(),
-                                               (unsigned long long)secret.size()) != 0) {
-            logLine(QStringLiteral("ingreso rechazado para %1").arg(user));
+        const QByteArray stored = known ? hash.toLatin1() : dummyHash();
+        // Unknown users and wrong passwords get the same answer, in the
+        // same time.
+        const bool verified = crypto_pwhash_str_verify(stored.constData(), secret.constData(),
+                                                       (unsigned long long)secret.size()) == 0;
+        if (!known || !verified) {
+            throttle_.failed(user, clientAddress);
+            logLine(QStringLiteral("ingreso rechazado para %1").arg(logText(user)));
             return answer(1, QStringLiteral("Usuario o contraseña incorrectos"));
         }
+        throttle_.succeeded(user);
     }
 
     QStringList codes, names;
     QSet<int> companies;
     bool moduleAllowed = false;
-    if (known) {
+    {
         QSqlQuery q(db);
         q.prepare(
             QStringLiteral("SELECT e.COD_EMPR, e.NOM_EMPR FROM ZX_USEMP u, GN_EMPRE e "
@@ -210,15 +271,6 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
             Value::fromInt16(qint16(settings_.threads)),
             Value(settings_.trace),
         });
-    } else {
-        // No user code: the client tells the user so; no session is opened.
-        out.args[1] = Value(QList<Value>{
-            Value(db_.engineCode()), Value(db_.databaseName()), Value(db_.databaseServer()),
-            Value(QString()), Value(false), Value(false), Value(false), Value(QString()),
-            Value(QString()), Value(QString::fromLatin1(kServerVersion)), Value(serverDate()),
-            Value(QString()), Value(0), Value(settings_.dateFormat),
-            Value::fromInt16(qint16(settings_.threads)), Value(settings_.trace)});
-        return answer(0, QString());
     }
     if (!blocked) {
         Session s;
@@ -229,7 +281,8 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args) {
         s.companies = companies;
         out.newSession = sessions_.open(s);
     }
-    logLine(QStringLiteral("ingreso de %1 (%2)%3").arg(user, module, blocked ? " bloqueado" : ""));
+    logLine(QStringLiteral("ingreso de %1 (%2)%3")
+                .arg(logText(user), module, blocked ? " bloqueado" : ""));
     return answer(throughMenu ? 2 : 0, QString());
 }
 
@@ -257,7 +310,7 @@ CallOutcome RemoteMethods::actualizarSalidas(const QList<Value>& args, const QSt
     QString error;
     CallOutcome out;
     out.args = args;
-    if (!db_.writeConnection(&db, &error))
+    if (!db_.ownConnection(&db, &error))
         return failure(500, error);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
@@ -270,7 +323,8 @@ CallOutcome RemoteMethods::actualizarSalidas(const QList<Value>& args, const QSt
     if (!recorded)
         error = q.lastError().text();
     sessions_.close(token);
-    logLine(QStringLiteral("salida de %1 (%2)").arg(s.user, args.value(0).toText()));
+    logLine(
+        QStringLiteral("salida de %1 (%2)").arg(logText(s.user), logText(args.value(0).toText())));
     if (!recorded)
         return failure(500, QStringLiteral("No se registró la salida: %1").arg(error));
     return out;
@@ -279,7 +333,7 @@ CallOutcome RemoteMethods::actualizarSalidas(const QList<Value>& args, const QSt
 CallOutcome RemoteMethods::existenNotas(const QList<Value>& args, const Session& s) {
     QSqlDatabase db;
     QString error;
-    if (!db_.readConnection(&db, &error))
+    if (!db_.ownConnection(&db, &error))
         return failure(500, error);
     QSqlQuery q(db);
     q.prepare(

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/data/value.h"
+#include "server/login_throttle.h"
 #include "server/payroll_connection.h"
 #include "server/server_settings.h"
 #include "server/session_store.h"
@@ -20,12 +21,20 @@ struct CallOutcome {
 
 // The application server's methods, called by name: ProgramLogin,
 // AsignaEmpresa, ActualizarSalidas, ExecRemoteFunction and ExistenNotas.
-// Every method but ProgramLogin needs the session of a login.
+// Every method but ProgramLogin needs the session of a login. The server
+// serves one module: the login checks the user's right on WNmPlinz whatever
+// module the login data names.
 class RemoteMethods {
   public:
     RemoteMethods(PayrollConnection& db, SessionStore& sessions, const ServerSettings& settings);
 
-    CallOutcome call(const QString& method, const QList<Value>& args, const QString& session);
+    // clientAddress keys the slowing of failed logins.
+    CallOutcome call(const QString& method, const QList<Value>& args, const QString& session,
+                     const QString& clientAddress = QString());
+
+    // Text from a client made safe for one log line: control characters and
+    // backslashes written as escapes.
+    static QString logText(const QString& text);
 
     // The run-time library's comma text: entries holding a blank, a comma or a
     // double quote (or empty ones) in double quotes, inner quotes doubled.
@@ -37,7 +46,7 @@ class RemoteMethods {
     static QString permissionString(int company, QChar userType, bool moduleAllowed);
 
   private:
-    CallOutcome programLogin(const QList<Value>& args);
+    CallOutcome programLogin(const QList<Value>& args, const QString& clientAddress);
     CallOutcome asignaEmpresa(const QList<Value>& args, const QString& token, const Session& s);
     CallOutcome actualizarSalidas(const QList<Value>& args, const QString& token, const Session& s);
     CallOutcome existenNotas(const QList<Value>& args, const Session& s);
@@ -45,6 +54,7 @@ class RemoteMethods {
     PayrollConnection& db_;
     SessionStore& sessions_;
     const ServerSettings& settings_;
+    LoginThrottle throttle_;
 };
 
 }  // namespace zx::server

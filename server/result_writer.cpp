@@ -1,6 +1,7 @@
 #include "server/result_writer.h"
 
 #include <dlfcn.h>
+#include <libpq-fe.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -97,6 +98,55 @@ void typeSqliteColumns(const QSqlQuery& query, std::vector<Column>& columns) {
     }
 }
 
+// The wire type of a PostgreSQL column from its type and modifier.
+void typePostgresColumn(unsigned type, int mod, Column& c) {
+    switch (type) {
+        case 21:
+            c.type = FieldType::SmallInt;
+            break;
+        case 23:
+            c.type = FieldType::Integer;
+            break;
+        case 20:
+            c.type = FieldType::LargeInt;
+            break;
+        case 700:
+        case 701:
+        case 1700:
+            c.type = FieldType::Float;
+            break;
+        case 1042:
+            c.type = FieldType::FixedChar;
+            c.size = mod > 4 ? mod - 4 : 0;
+            break;
+        case 1043:
+            c.type = FieldType::String;
+            c.size = mod > 4 ? mod - 4 : 0;
+            break;
+        case 25:
+            c.type = FieldType::String;
+            break;
+        case 1114:
+        case 1184:
+            c.type = FieldType::DateTime;
+            break;
+        case 1082:
+            c.type = FieldType::Date;
+            break;
+        case 1083:
+            c.type = FieldType::Time;
+            break;
+        case 17:
+            c.type = FieldType::Blob;
+            break;
+        case 16:
+            c.type = FieldType::Boolean;
+            break;
+        default:
+            break;
+    }
+}
+
 void typePostgresColumns(const QSqlQuery& query, std::vector<Column>& columns) {
     using Ftype = unsigned (*)(const void*, int);
     using Fmod = int (*)(const void*, int);
@@ -106,53 +156,7 @@ void typePostgresColumns(const QSqlQuery& query, std::vector<Column>& columns) {
     if (!ftype || !fmod || !res)
         return;
     for (size_t i = 0; i < columns.size(); ++i) {
-        Column& c = columns[i];
-        const int mod = fmod(res, int(i));
-        switch (ftype(res, int(i))) {
-            case 21:
-                c.type = FieldType::SmallInt;
-                break;
-            case 23:
-                c.type = FieldType::Integer;
-                break;
-            case 20:
-                c.type = FieldType::LargeInt;
-                break;
-            case 700:
-            case 701:
-            case 1700:
-                c.type = FieldType::Float;
-                break;
-            case 1042:
-                c.type = FieldType::FixedChar;
-                c.size = mod > 4 ? mod - 4 : 0;
-                break;
-            case 1043:
-                c.type = FieldType::String;
-                c.size = mod > 4 ? mod - 4 : 0;
-                break;
-            case 25:
-                c.type = FieldType::String;
-                break;
-            case 1114:
-            case 1184:
-                c.type = FieldType::DateTime;
-                break;
-            case 1082:
-                c.type = FieldType::Date;
-                break;
-            case 1083:
-                c.type = FieldType::Time;
-                break;
-            case 17:
-                c.type = FieldType::Blob;
-                break;
-            case 16:
-                c.type = FieldType::Boolean;
-                break;
-            default:
-                break;
-        }
+        typePostgresColumn(ftype(res, int(i)), fmod(res, int(i)), columns[i]);
     }
 }
 
@@ -216,8 +220,15 @@ bool daysOfText(const QString& text, double* out) {
         QTime time(0, 0);
         if (text.size() >= 19 && (p[10] == 'T' || p[10] == ' ')) {
             int msec = 0;
-            if (text.size() >= 23 && p[19] == '.')
-                msec = digits(p + 20, 3, &ok);
+            if (text.size() >= 21 && p[19] == '.') {
+                // PostgreSQL writes as many fraction digits as it needs.
+                int places = 0;
+                while (places < 3 && 20 + places < text.size() && p[20 + places].isDigit())
+                    ++places;
+                msec = digits(p + 20, places, &ok);
+                for (int k = places; k < 3; ++k)
+                    msec *= 10;
+            }
             time =
                 QTime(digits(p + 11, 2, &ok), digits(p + 14, 2, &ok), digits(p + 17, 2, &ok), msec);
         }
@@ -299,6 +310,75 @@ void appendCell(QByteArray& out, const QVariant& v, FieldType type) {
     }
 }
 
+// The open's answer: the columns, then the cells row by row.
+void writeBody(const std::vector<Column>& columns, const std::vector<QVariant>& cells,
+               QByteArray* body) {
+    const size_t width = columns.size();
+    const size_t rowCount = width ? cells.size() / width : 0;
+    QByteArray& out = *body;
+    out.clear();
+    out.reserve(qsizetype(64 + cells.size() * 8));
+    out += "{\"ok\":true,\"columns\":[";
+    for (size_t i = 0; i < width; ++i) {
+        if (i)
+            out += ',';
+        out += "{\"name\":";
+        appendJsonString(out, columns[i].name);
+        out += ",\"type\":\"";
+        out += wire::fieldTypeTag(columns[i].type).toLatin1();
+        out += "\",\"size\":";
+        out += QByteArray::number(columns[i].size);
+        out += '}';
+    }
+    out += "],\"rows\":[";
+    for (size_t r = 0; r < rowCount; ++r) {
+        if (r)
+            out += ',';
+        out += '[';
+        for (size_t i = 0; i < width; ++i) {
+            if (i)
+                out += ',';
+            appendCell(out, cells[r * width + i], columns[i].type);
+        }
+        out += ']';
+    }
+    out += "]}";
+}
+
+// A cell of a text-form libpq result as the value the driver would give.
+QVariant pgCell(const PGresult* res, int row, int column, FieldType type) {
+    if (PQgetisnull(res, row, column))
+        return QVariant();
+    const char* text = PQgetvalue(res, row, column);
+    const int length = PQgetlength(res, row, column);
+    switch (type) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            return QByteArray::fromRawData(text, length).toLongLong();
+        case FieldType::Float: {
+            bool ok = false;
+            const double d = QByteArray::fromRawData(text, length).toDouble(&ok);
+            return ok ? d : std::nan("");
+        }
+        case FieldType::Boolean:
+            return text[0] == 't';
+        case FieldType::Time:
+            return QTime::fromString(QString::fromLatin1(text, qMin(length, 8)),
+                                     QStringLiteral("HH:mm:ss"));
+        case FieldType::Blob: {
+            size_t size = 0;
+            unsigned char* bytes =
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+            const QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+            PQfreemem(bytes);
+            return out;
+        }
+        default:
+            return QString::fromUtf8(text, length);
+    }
+}
+
 }  // namespace
 
 void appendJsonString(QByteArray& out, const QString& text) {
@@ -360,34 +440,36 @@ bool writeResult(QSqlQuery& query, bool postgres, QByteArray* body, QString* err
             c.type = typeOfValue(QVariant(record.field(int(i)).metaType()));
     }
 
-    QByteArray& out = *body;
-    out.clear();
-    out.reserve(qsizetype(64 + cells.size() * 8));
-    out += "{\"ok\":true,\"columns\":[";
-    for (size_t i = 0; i < width; ++i) {
-        if (i)
-            out += ',';
-        out += "{\"name\":";
-        appendJsonString(out, columns[i].name);
-        out += ",\"type\":\"";
-        out += wire::fieldTypeTag(columns[i].type).toLatin1();
-        out += "\",\"size\":";
-        out += QByteArray::number(columns[i].size);
-        out += '}';
+    writeBody(columns, cells, body);
+    return true;
+}
+
+}  // namespace zx::server
+
+namespace zx::server {
+
+bool writePgResult(const pg_result* result, QByteArray* body, QString* error) {
+    if (!result) {
+        *error = QStringLiteral("Sin resultado de la base de datos");
+        return false;
     }
-    out += "],\"rows\":[";
-    for (size_t r = 0; r < rowCount; ++r) {
-        if (r)
-            out += ',';
-        out += '[';
-        for (size_t i = 0; i < width; ++i) {
-            if (i)
-                out += ',';
-            appendCell(out, cells[r * width + i], columns[i].type);
-        }
-        out += ']';
+    const int width = PQnfields(result);
+    const int rows = PQntuples(result);
+    std::vector<Column> columns(static_cast<size_t>(width));
+    for (int i = 0; i < width; ++i) {
+        Column& c = columns[size_t(i)];
+        c.name = QString::fromUtf8(PQfname(result, i));
+        typePostgresColumn(PQftype(result, i), PQfmod(result, i), c);
+        if (c.type == FieldType::Unknown)
+            c.type = FieldType::String;
     }
-    out += "]}";
+    std::vector<QVariant> cells;
+    cells.reserve(size_t(width) * size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < width; ++i)
+            cells.push_back(pgCell(result, r, i, columns[size_t(i)].type));
+    }
+    writeBody(columns, cells, body);
     return true;
 }
 

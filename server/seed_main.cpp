@@ -1,8 +1,12 @@
 // wnmplinz-seed: builds the demo payroll database.
 //
-//   wnmplinz-seed --sqlite <file> | --postgres <conninfo>
-//                 [--employees N] [--month yyyy-mm] [--password-from-env] [--force]
+//   wnmplinz-seed --sqlite <file> | --postgres [<conninfo>]
+//                 [--reader [ROLE]] [--employees N] [--month yyyy-mm]
+//                 [--password-from-env] [--force]
 //
+// --postgres without a connection text takes WNMPLINZ_PG_OWN, so that no
+// password need stand on a command line; --reader grants ROLE (without it,
+// the user of WNMPLINZ_PG) the reading role's rights.
 // The demo users' password is "demo", or the value of WNMPLINZ_DEMO_PASSWORD
 // when it is set; --password-from-env insists on that variable.
 
@@ -11,15 +15,16 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include "server/database_open.h"
 #include "server/demo_seed.h"
 
 namespace {
 
 int usage(QTextStream& err, const QString& problem) {
     err << "wnmplinz-seed: " << problem << "\n"
-        << "uso: wnmplinz-seed --sqlite <archivo> | --postgres <conexión>\n"
-        << "                   [--employees N] [--month aaaa-mm] [--password-from-env] "
-           "[--force]\n";
+        << "uso: wnmplinz-seed --sqlite <archivo> | --postgres [<conexión>]\n"
+        << "                   [--reader [ROL]] [--employees N] [--month aaaa-mm]\n"
+        << "                   [--password-from-env] [--force]\n";
     return 2;
 }
 
@@ -44,14 +49,34 @@ int main(int argc, char** argv) {
             into = args[++i];
             return true;
         };
+        // An option's value that may be left out.
+        auto optional = [&](QString& into) {
+            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+                into = args[++i];
+                return true;
+            }
+            return false;
+        };
         QString text;
-        if (a == QLatin1String("--sqlite")) {
+        if (a == QLatin1String("--postgres")) {
+            if (!optional(postgres))
+                postgres = qEnvironmentVariable("WNMPLINZ_PG_OWN");
+            if (postgres.trimmed().isEmpty()) {
+                return usage(err, QStringLiteral("falta la conexión tras --postgres (o en "
+                                                 "WNMPLINZ_PG_OWN)"));
+            }
+        } else if (a == QLatin1String("--reader")) {
+            if (!optional(options.readerRole)) {
+                options.readerRole =
+                    zx::server::parsePostgresConnInfo(qEnvironmentVariable("WNMPLINZ_PG")).user;
+            }
+            if (options.readerRole.isEmpty()) {
+                return usage(err, QStringLiteral("falta el rol tras --reader (o el usuario de "
+                                                 "WNMPLINZ_PG)"));
+            }
+        } else if (a == QLatin1String("--sqlite")) {
             if (!value(sqlite)) {
                 return usage(err, QStringLiteral("falta el archivo tras --sqlite"));
-            }
-        } else if (a == QLatin1String("--postgres")) {
-            if (!value(postgres)) {
-                return usage(err, QStringLiteral("falta la conexión tras --postgres"));
             }
         } else if (a == QLatin1String("--employees")) {
             bool ok = false;

@@ -24,6 +24,7 @@ bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, S
     if (!env("WNMPLINZ_DB").isEmpty())
         s.sqliteFile = env("WNMPLINZ_DB");
     s.pgConnection = env("WNMPLINZ_PG");
+    s.pgOwnConnection = env("WNMPLINZ_PG_OWN");
     if (!env("WNMPLINZ_HOST").isEmpty())
         s.host = env("WNMPLINZ_HOST");
     if (!env("WNMPLINZ_DATE_FORMAT").isEmpty())
@@ -44,6 +45,12 @@ bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, S
             QStringLiteral("WNMPLINZ_KEEPALIVE no es válido: %1").arg(env("WNMPLINZ_KEEPALIVE"));
         return false;
     }
+    if (!env("WNMPLINZ_STATEMENT_TIMEOUT").isEmpty() &&
+        !readInt(env("WNMPLINZ_STATEMENT_TIMEOUT"), 1, 3600, &s.statementTimeoutSeconds)) {
+        *error = QStringLiteral("WNMPLINZ_STATEMENT_TIMEOUT no es válido: %1")
+                     .arg(env("WNMPLINZ_STATEMENT_TIMEOUT"));
+        return false;
+    }
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -57,6 +64,13 @@ bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, S
             s.pgConnection.clear();
         } else if (a == QLatin1String("--pg")) {
             s.pgConnection = v;
+        } else if (a == QLatin1String("--pg-own")) {
+            s.pgOwnConnection = v;
+        } else if (a == QLatin1String("--statement-timeout")) {
+            if (!readInt(v, 1, 3600, &s.statementTimeoutSeconds)) {
+                *error = QStringLiteral("--statement-timeout no es válido: %1").arg(v);
+                return false;
+            }
         } else if (a == QLatin1String("--host")) {
             s.host = v;
         } else if (a == QLatin1String("--port")) {

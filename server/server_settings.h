@@ -10,9 +10,12 @@ namespace zx::server {
 //   WNMPLINZ_DB      --db FILE     SQLite payroll file (default "wnmplinz.db");
 //                                  it must exist: the server never creates it
 //   WNMPLINZ_PG      --pg CONNINFO PostgreSQL instead of SQLite, as libpq
-//                                  "key=value" pairs (host, port, dbname, user,
-//                                  password, ...); give it a role without
-//                                  superuser rights
+//                                  "key=value" pairs or a URI: the reading role
+//                                  (SELECT on the payroll tables only)
+//   WNMPLINZ_PG_OWN  --pg-own CONNINFO  with PostgreSQL, the role that reaches
+//                                  the server's own tables (schema zx)
+//   WNMPLINZ_STATEMENT_TIMEOUT --statement-timeout S  seconds a provider
+//                                  statement may run (default 30)
 //   WNMPLINZ_HOST    --host ADDR   listening address (default 127.0.0.1)
 //   WNMPLINZ_PORT    --port N      listening port (default 8211; 0 picks a free
 //                                  one, printed on start)
@@ -25,12 +28,14 @@ namespace zx::server {
 struct ServerSettings {
     QString sqliteFile = QStringLiteral("wnmplinz.db");
     QString pgConnection;
+    QString pgOwnConnection;
     QString host = QStringLiteral("127.0.0.1");
     int port = 8211;
     int threads = 4;
     int keepAliveSeconds = 5;
     QString dateFormat = QStringLiteral("dd/mm/yyyy");
     bool trace = false;
+    int statementTimeoutSeconds = 30;
 
     bool usesPostgres() const { return !pgConnection.isEmpty(); }
 
@@ -42,5 +47,7 @@ struct ServerSettings {
 inline constexpr const char* kServerVersion = "1.0.0";
 inline constexpr const char* kServerClassGuid = "{D1C703B7-6F8F-401E-81A5-8A01B16B21B8}";
 inline constexpr const char* kServerClassName = "WNmPlinz.WNmPlinzDmr";
+// The one module this server serves: logins check the user's right on it.
+inline constexpr const char* kServedModule = "WNmPlinz";
 
 }  // namespace zx::server

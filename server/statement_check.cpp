@@ -24,8 +24,22 @@ bool isWriteWord(const QString& upper) {
 
 bool prepareReadStatement(const QString& statement, PreparedStatement* out, QString* error) {
     PreparedStatement result;
-    QString& text = result.text;
-    text.reserve(statement.size());
+    // Both placeholder forms are written side by side.
+    struct Both {
+        QString& a;
+        QString& b;
+        Both& operator+=(const QString& s) {
+            a += s;
+            b += s;
+            return *this;
+        }
+        Both& operator+=(QChar c) {
+            a += c;
+            b += c;
+            return *this;
+        }
+    } text{result.text, result.numberedText};
+    result.text.reserve(statement.size());
     QString firstWord;
     bool statementEnded = false;
     const qsizetype n = statement.size();
@@ -61,7 +75,8 @@ bool prepareReadStatement(const QString& statement, PreparedStatement* out, QStr
             }
             if (j >= n)
                 return fail(QStringLiteral("Texto entre comillas sin cerrar en la sentencia"));
-            if (c != '\'' && inner.startsWith(QLatin1String("ZX_"), Qt::CaseInsensitive)) {
+            // SQLite also takes a single-quoted text as a table name.
+            if (inner.startsWith(QLatin1String("ZX_"), Qt::CaseInsensitive)) {
                 return fail(QStringLiteral("La sentencia no puede leer la tabla %1").arg(inner));
             }
             text += statement.mid(i, j - i + 1);
@@ -99,7 +114,8 @@ bool prepareReadStatement(const QString& statement, PreparedStatement* out, QStr
             while (j < n && (statement[j].isLetterOrNumber() || statement[j] == '_'))
                 ++j;
             result.parameterNames.append(statement.mid(i + 1, j - i - 1));
-            text += '?';
+            result.text += '?';
+            result.numberedText += '$' + QString::number(result.parameterNames.size());
             i = j;
             continue;
         }
@@ -118,6 +134,33 @@ bool prepareReadStatement(const QString& statement, PreparedStatement* out, QStr
             const QString word = statement.mid(i, j - i).toUpper();
             if (firstWord.isEmpty())
                 firstWord = word;
+            if (word == QLatin1String("E") && j < n && statement[j] == '\'') {
+                // PostgreSQL's escape string: a backslash hides the next character.
+                qsizetype k = j + 1;
+                while (k < n) {
+                    if (statement[k] == '\\') {
+                        k += 2;
+                        continue;
+                    }
+                    if (statement[k] == '\'') {
+                        if (k + 1 < n && statement[k + 1] == '\'') {
+                            k += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    ++k;
+                }
+                if (k >= n)
+                    return fail(QStringLiteral("Texto entre comillas sin cerrar en la sentencia"));
+                text += statement.mid(i, k - i + 1);
+                i = k + 1;
+                continue;
+            }
+            if (word == QLatin1String("U") && j + 1 < n && statement[j] == '&' &&
+                (statement[j + 1] == '\'' || statement[j + 1] == '"')) {
+                return fail(QStringLiteral("La sentencia usa textos o nombres U&, no admitidos"));
+            }
             if (word.startsWith(QLatin1String("ZX_"))) {
                 return fail(QStringLiteral("La sentencia no puede leer la tabla %1").arg(word));
             }

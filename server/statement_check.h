@@ -9,7 +9,8 @@ namespace zx::server {
 // turned into positional "?" placeholders (outside literals, quoted names and
 // comments), in the order they appear.
 struct PreparedStatement {
-    QString text;
+    QString text;          // "?" placeholders (SQLite)
+    QString numberedText;  // "$1", "$2", ... placeholders (PostgreSQL)
     QStringList parameterNames;
 };
 

@@ -75,6 +75,11 @@ class SeededDatabases {
                 const SeedResult seeded = seedPostgres(pgConninfo_, demoOptions());
                 problem = seeded.message;
                 ok = seeded && openPostgres(pgConninfo_, name, &problem);
+                // As the server's own connection sees it: its tables too.
+                if (ok) {
+                    QSqlQuery(QSqlDatabase::database(name))
+                        .exec(QStringLiteral("set search_path to public, zx"));
+                }
             }
         }
         if (!ok) {

@@ -82,6 +82,10 @@ QString testPostgres() {
     return qEnvironmentVariable("ZX_TEST_PG").trimmed();
 }
 
+QString testPostgresReader() {
+    return qEnvironmentVariable("ZX_TEST_PG_READER").trimmed();
+}
+
 bool postgresRequired() {
     return qEnvironmentVariable("ZX_REQUIRE_PG") == QLatin1String("1");
 }
@@ -110,7 +114,7 @@ DemoPayroll::~DemoPayroll() {
 QStringList DemoPayroll::serverArguments() const {
     if (backend_ == Backend::SQLite)
         return {QStringLiteral("--db"), sqliteFile_};
-    return {QStringLiteral("--pg"), pgConnection_};
+    return {QStringLiteral("--pg"), pgReaderConnection_, QStringLiteral("--pg-own"), pgConnection_};
 }
 
 bool DemoPayroll::create() {
@@ -128,9 +132,15 @@ bool DemoPayroll::create() {
         sqliteFile_ = directory_ + QStringLiteral("/payroll.db");
         seedArgs << QStringLiteral("--sqlite") << sqliteFile_;
     } else {
-        if (testPostgres().isEmpty()) {
-            error_ = QStringLiteral("ZX_TEST_PG is not set: the test PostgreSQL is not running");
+        if (testPostgres().isEmpty() || testPostgresReader().isEmpty()) {
+            error_ = QStringLiteral(
+                "ZX_TEST_PG or ZX_TEST_PG_READER is not set: the test PostgreSQL is not running");
             return false;
+        }
+        QString reader;
+        for (const QString& pair : testPostgresReader().split(' ', Qt::SkipEmptyParts)) {
+            if (pair.startsWith(QLatin1String("user=")))
+                reader = pair.mid(5);
         }
         const QString name = QStringLiteral("zx_test_%1_%2")
                                  .arg(QCoreApplication::applicationPid())
@@ -139,7 +149,9 @@ bool DemoPayroll::create() {
             return false;
         pgDatabase_ = name;
         pgConnection_ = testPostgres() + QStringLiteral(" dbname=") + name;
-        seedArgs << QStringLiteral("--postgres") << pgConnection_;
+        pgReaderConnection_ = testPostgresReader() + QStringLiteral(" dbname=") + name;
+        seedArgs << QStringLiteral("--postgres") << pgConnection_ << QStringLiteral("--reader")
+                 << reader;
     }
     seedArgs << QStringLiteral("--employees") << QString::number(options_.employees);
     if (!options_.month.isEmpty())

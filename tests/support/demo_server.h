@@ -17,6 +17,8 @@ std::vector<Backend> allBackends();
 // pairs); empty when it is not running. ZX_REQUIRE_PG=1 makes its absence a
 // failure instead of a skip.
 QString testPostgres();
+// The reading role's connection text (ZX_TEST_PG_READER), without dbname.
+QString testPostgresReader();
 bool postgresRequired();
 
 QString serverProgram();
@@ -40,10 +42,13 @@ class DemoPayroll {
     bool create();
     Backend backend() const { return backend_; }
     const QString& error() const { return error_; }
-    // SQLite: the file; PostgreSQL: the connection text of the database.
+    // SQLite: the file; PostgreSQL: the connection texts of the database,
+    // as its owner and as the reading role.
     const QString& sqliteFile() const { return sqliteFile_; }
     const QString& pgConnection() const { return pgConnection_; }
-    // The arguments that point wnmplinz-server or wnmplinz-seed at it.
+    const QString& pgReaderConnection() const { return pgReaderConnection_; }
+    // The arguments that point wnmplinz-server at it: on PostgreSQL the
+    // reading role and the owner for the server's own tables.
     QStringList serverArguments() const;
 
   private:
@@ -52,6 +57,7 @@ class DemoPayroll {
     QString directory_;
     QString sqliteFile_;
     QString pgConnection_;
+    QString pgReaderConnection_;
     QString pgDatabase_;
     QString error_;
     bool created_ = false;
