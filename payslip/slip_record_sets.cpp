@@ -40,11 +40,13 @@ void TDtmNmPlinz::defineSlipRecordSets() {
 
 // Keeps the slip lines filtered to the slip whose record is current. A new
 // record's employee code is still empty here, so an insert leaves the filter.
+// A slip of employee code 0 or below is filtered to its own lines as any
+// other: left alone, it would print the lines of the slip before it.
 void TDtmNmPlinz::CdsReporteAfterScroll(zx::Dataset&) {
-    const double empleado = CdsReporteCOD_EMPL->isNull() ? 0.0 : CdsReporteCOD_EMPL->asFloat();
-    if (!(empleado > 0)) {
+    if (CdsReporte->isEmpty() || CdsReporteCOD_EMPL->isNull()) {
         return;
     }
+    const double empleado = CdsReporteCOD_EMPL->asFloat();
     CdsReporteD->setFiltered(false);
     CdsReporteD->setFilterOptions(zx::FilterCaseInsensitive);
     CdsReporteD->setFilter(QStringLiteral("COD_EMPR = ") + CdsReporteCOD_EMPR->asString() +

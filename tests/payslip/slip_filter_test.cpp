@@ -101,25 +101,35 @@ TEST_F(SlipFilterTest, NewSlipRecordLeavesTheFilterOfThePreviousSlip) {
     EXPECT_EQ(lineConcepts(), (QList<int>{100, 101}));
 }
 
-TEST_F(SlipFilterTest, SlipWithoutPositiveEmployeeLeavesTheLinesAsTheyWere) {
+// Employee codes of 0 and below are codes like any other: such a slip shows
+// its own lines, never those of the slip current before it. Only a record
+// whose code is still empty (one being inserted) leaves the filter alone.
+TEST_F(SlipFilterTest, SlipOfEmployeeZeroOrBelowShowsItsOwnLines) {
     const struct {
         const char* what;
         zx::Value empleado;
+        const char* filter;  // empty: the one before stays
+        QList<int> concepts;
     } cases[] = {
-        {"zero", zx::Value(0.0)},
-        {"negative", zx::Value(-3.0)},
-        {"empty", zx::Value::null()},
+        {"zero", zx::Value(0.0), "COD_EMPR = 1 AND COD_EMPL =0 AND NRO_CONT ='X'", {200}},
+        {"negative", zx::Value(-3.0), "COD_EMPR = 1 AND COD_EMPL =-3 AND NRO_CONT ='X'", {201}},
+        {"empty", zx::Value::null(), "", {100, 101}},
     };
-    addSlip(1, zx::Value(5.0), QStringLiteral("C1"));
-    select(1, 5, QStringLiteral("C1"));
-    const QString before = module->CdsReporteD->filter();
+    addLine(1, 0, "X", 200);
+    addLine(1, -3, "X", 201);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        addSlip(1, c.empleado, QStringLiteral("X"));
-        module->CdsReporte->last();
+        addSlip(1, zx::Value(5.0), QStringLiteral("C1"));
+        select(1, 5, QStringLiteral("C1"));
+        const QString before = module->CdsReporteD->filter();
+        addSlip(1, c.empleado, QStringLiteral("X"));  // stays current once posted
+        ASSERT_EQ(module->CdsReporteNRO_CONT->asString(), QStringLiteral("X"));
         module->CdsReporteAfterScroll(*module->CdsReporte);
-        EXPECT_EQ(module->CdsReporteD->filter(), before);
         EXPECT_TRUE(module->CdsReporteD->filtered());
+        EXPECT_EQ(module->CdsReporteD->filter().toStdString(),
+                  *c.filter ? c.filter : before.toStdString());
+        EXPECT_EQ(lineConcepts(), c.concepts);
+        module->CdsReporte->emptyDataSet();
     }
 }
 

@@ -416,3 +416,35 @@ TEST_F(SlipPreparationTest, AFailureEndsThePreparationAndReachesTheErrorDisplay)
 }
 
 }  // namespace
+
+// Employee codes 0 and below make slips like any other: moving onto such a
+// slip shows its own lines, whatever slip was shown before, also on a second
+// run that starts from the filter the first one left.
+TEST_F(SlipPreparationTest, SlipsOfEmployeeZeroOrBelowHoldTheirOwnLines) {
+    {
+        FixturePayroll p;
+        p.movement({-4, "C1", 1, 1, fixtureDay(31), 1, 400});
+        p.movement({0, "C0", 1, 1, fixtureDay(31), 1, 100});
+        p.movement({0, "C0", 3, 1, fixtureDay(31), 1, 200});
+        p.movement({1001, "C1", 1, 1, fixtureDay(31), 1, 900});
+    }
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        request();
+        EXPECT_TRUE(takeMessages().isEmpty());
+        TDtmNmPlinz& m = *module;
+        QStringList seen;
+        for (m.CdsReporte->first(); !m.CdsReporte->eof(); m.CdsReporte->next()) {
+            QStringList own;
+            for (m.CdsReporteD->first(); !m.CdsReporteD->eof(); m.CdsReporteD->next()) {
+                own << text(m.CdsReporteDCOD_EMPL->value()) + QLatin1Char(':') +
+                           text(m.CdsReporteDVAL_ACUMD->value());
+            }
+            own.sort();
+            seen << text(m.CdsReporteCOD_EMPL->value()) + QStringLiteral(" = ") +
+                        own.join(QLatin1Char(' '));
+        }
+        seen.sort();
+        expectLines(seen, {"-4 = -4:400", "0 = 0:100 0:200", "1001 = 1001:900"});
+    }
+}
