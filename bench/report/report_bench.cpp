@@ -1,20 +1,26 @@
 // Prepares and writes to PDF 1,000 pages of a one-slip-per-page layout of 36
 // lines with the company logo on every page, and, in the same run, the
-// floor: painting the same prepared pages straight onto a QPdfWriter.
+// floor: the same pages drawn onto a QPdfWriter with plain QPainter calls
+// (each text once at its place, each rule of the frames once at its whole
+// length, the logo as one image), with nothing of the report engine.
 //
-//   report_bench [--pdf out.pdf] [google benchmark flags]
+//   report_bench [--pdf out.pdf | --floor-pdf out.pdf] [google benchmark flags]
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/data/client_dataset.h"
 #include "platform/report/pdf_export.h"
@@ -27,6 +33,38 @@ using namespace zx::report;
 
 constexpr int kSlips = 1000;
 constexpr int kLines = 36;
+
+FieldDef def(const char* name, FieldType type, int size = 0) {
+    FieldDef d;
+    d.name = QString::fromLatin1(name);
+    d.type = type;
+    d.size = size;
+    return d;
+}
+
+// The values of a slip's lines, the same for the engine's datasets and the
+// floor.
+struct LineValues {
+    QString name;
+    double total, quantity, debit, credit, balance;
+};
+
+LineValues lineValues(int line) {
+    return {QStringLiteral("CONCEPTO DE NÓMINA %1").arg(line),
+            1000000.0 + line,
+            double(line),
+            line % 2 ? 123456.5 * line : 0,
+            line % 2 ? 0 : 4567.25 * line,
+            0};
+}
+
+qint64 employeeId(int slip) {
+    return 80000000 + slip;
+}
+
+double salary(int slip) {
+    return 2500000 + slip;
+}
 
 QByteArray logoPng() {
     QImage image(640, 400, QImage::Format_RGB32);
@@ -48,9 +86,9 @@ struct Fixture {
     int voucher = 0;
 
     Fixture() {
-        company.addField({QStringLiteral("NOM_EMPR"), FieldType::String, 90});
-        company.addField({QStringLiteral("NIT_EMPR"), FieldType::String, 20});
-        company.addField({QStringLiteral("BMP_REPO"), FieldType::Blob});
+        company.addField(def("NOM_EMPR", FieldType::String, 90));
+        company.addField(def("NIT_EMPR", FieldType::String, 20));
+        company.addField(def("BMP_REPO", FieldType::Blob));
         company.createDataSet();
         company.append();
         company.fieldByName(QStringLiteral("NOM_EMPR")).setAsString("Compañía de Pruebas S.A.S.");
@@ -58,40 +96,40 @@ struct Fixture {
         company.fieldByName(QStringLiteral("BMP_REPO")).setValue(Value(logoPng()));
         company.post();
 
-        slips.addField({QStringLiteral("COD_EMPL"), FieldType::Float});
-        slips.addField({QStringLiteral("NOM_EMPL"), FieldType::String, 40});
-        slips.addField({QStringLiteral("APE_EMPL"), FieldType::String, 40});
-        slips.addField({QStringLiteral("SUE_BASI"), FieldType::Float});
-        slips.addField({QStringLiteral("NOM_CARG"), FieldType::String, 40});
-        slips.addField({QStringLiteral("NOM_CCOS"), FieldType::String, 90});
+        slips.addField(def("COD_EMPL", FieldType::Float));
+        slips.addField(def("NOM_EMPL", FieldType::String, 40));
+        slips.addField(def("APE_EMPL", FieldType::String, 40));
+        slips.addField(def("SUE_BASI", FieldType::Float));
+        slips.addField(def("NOM_CARG", FieldType::String, 40));
+        slips.addField(def("NOM_CCOS", FieldType::String, 90));
         slips.createDataSet();
-        lines.addField({QStringLiteral("COD_EMPL"), FieldType::Float});
-        lines.addField({QStringLiteral("NOM_CONC"), FieldType::String, 40});
-        lines.addField({QStringLiteral("VAL_TOTA"), FieldType::Float});
-        lines.addField({QStringLiteral("CAN_ACUM"), FieldType::Float});
-        lines.addField({QStringLiteral("VAL_ACUMD"), FieldType::Float});
-        lines.addField({QStringLiteral("VAL_ACUMC"), FieldType::Float});
-        lines.addField({QStringLiteral("VAL_SALD"), FieldType::Float});
+        lines.addField(def("COD_EMPL", FieldType::Float));
+        lines.addField(def("NOM_CONC", FieldType::String, 40));
+        lines.addField(def("VAL_TOTA", FieldType::Float));
+        lines.addField(def("CAN_ACUM", FieldType::Float));
+        lines.addField(def("VAL_ACUMD", FieldType::Float));
+        lines.addField(def("VAL_ACUMC", FieldType::Float));
+        lines.addField(def("VAL_SALD", FieldType::Float));
         lines.createDataSet();
         for (int s = 1; s <= kSlips; ++s) {
             slips.append();
-            slips.fieldByName(QStringLiteral("COD_EMPL")).setAsFloat(80000000 + s);
+            slips.fieldByName(QStringLiteral("COD_EMPL")).setAsFloat(employeeId(s));
             slips.fieldByName(QStringLiteral("NOM_EMPL")).setAsString("María José");
             slips.fieldByName(QStringLiteral("APE_EMPL")).setAsString("Pérez Gómez");
-            slips.fieldByName(QStringLiteral("SUE_BASI")).setAsFloat(2500000 + s);
+            slips.fieldByName(QStringLiteral("SUE_BASI")).setAsFloat(salary(s));
             slips.fieldByName(QStringLiteral("NOM_CARG")).setAsString("Analista de nómina");
             slips.fieldByName(QStringLiteral("NOM_CCOS")).setAsString("Administración");
             slips.post();
             for (int l = 1; l <= kLines; ++l) {
+                const LineValues v = lineValues(l);
                 lines.append();
-                lines.fieldByName(QStringLiteral("COD_EMPL")).setAsFloat(80000000 + s);
-                lines.fieldByName(QStringLiteral("NOM_CONC"))
-                    .setAsString(QStringLiteral("CONCEPTO DE NÓMINA %1").arg(l));
-                lines.fieldByName(QStringLiteral("VAL_TOTA")).setAsFloat(1000000 + l);
-                lines.fieldByName(QStringLiteral("CAN_ACUM")).setAsFloat(l);
-                lines.fieldByName(QStringLiteral("VAL_ACUMD")).setAsFloat(l % 2 ? 123456.5 * l : 0);
-                lines.fieldByName(QStringLiteral("VAL_ACUMC")).setAsFloat(l % 2 ? 0 : 4567.25 * l);
-                lines.fieldByName(QStringLiteral("VAL_SALD")).setAsFloat(0);
+                lines.fieldByName(QStringLiteral("COD_EMPL")).setAsFloat(employeeId(s));
+                lines.fieldByName(QStringLiteral("NOM_CONC")).setAsString(v.name);
+                lines.fieldByName(QStringLiteral("VAL_TOTA")).setAsFloat(v.total);
+                lines.fieldByName(QStringLiteral("CAN_ACUM")).setAsFloat(v.quantity);
+                lines.fieldByName(QStringLiteral("VAL_ACUMD")).setAsFloat(v.debit);
+                lines.fieldByName(QStringLiteral("VAL_ACUMC")).setAsFloat(v.credit);
+                lines.fieldByName(QStringLiteral("VAL_SALD")).setAsFloat(v.balance);
                 lines.post();
             }
         }
@@ -280,29 +318,209 @@ void BM_PrepareOnly(benchmark::State& state) {
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }
 
-// The floor: the same drawing operations painted straight onto a writer.
+// The floor's page: the layout above drawn by hand. Millimetres are from the
+// printable area's top-left corner, band by band; units are 1/96 inch.
+constexpr double kLeftMm = 10;
+constexpr double kTopMm = 5;
+constexpr double kGapX = 2;  // a cell's text inside its box
+constexpr double kGapY = 1;
+
+double units(double mm) {
+    return mm * 96.0 / 25.4;
+}
+
+struct FloorFont {
+    QFont font;
+    QFontMetricsF metrics;
+    FloorFont(int pixels, bool bold) : font(QStringLiteral("Arial")), metrics(font) {
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(false);
+        metrics = QFontMetricsF(font);
+    }
+};
+
+// Every rule of a page once, touching sides of neighbouring cells as one.
+std::vector<QLineF> floorRules() {
+    std::vector<QLineF> rules;
+    auto across = [&](double y, double from, double to) {
+        rules.emplace_back(units(kLeftMm + from), units(kTopMm + y), units(kLeftMm + to),
+                           units(kTopMm + y));
+    };
+    auto down = [&](double x, double from, double to) {
+        rules.emplace_back(units(kLeftMm + x), units(kTopMm + from), units(kLeftMm + x),
+                           units(kTopMm + to));
+    };
+    // Titles of the employee (open at the bottom).
+    across(25, 0, 195);
+    for (double x : {0, 25, 165, 195})
+        down(x, 25, 30);
+    // Position and cost centre.
+    for (double y : {35, 39}) {
+        across(y, 20, 100);
+        across(y, 120, 195);
+    }
+    for (double x : {20, 100, 120, 195})
+        down(x, 35, 39);
+    // Column titles and the 36 lines below them, as one table.
+    across(40, 0, 195);
+    across(46, 0, 195);
+    for (double x : {0, 79, 104, 120, 145, 170, 195})
+        down(x, 40, 226);
+    // Footer: the line, the totals row, the net amount and the remarks.
+    across(226, 0, 195);
+    across(227, 0, 170);
+    across(232, 0, 170);
+    for (double x : {0, 104, 120, 145, 170})
+        down(x, 227, 232);
+    across(233, 0, 195);
+    across(241, 0, 195);
+    for (double x : {0, 160, 195})
+        down(x, 233, 241);
+    across(243, 0, 195);
+    across(255.89, 0, 195);
+    down(0, 243, 255.89);
+    down(195, 243, 255.89);
+    return rules;
+}
+
+class FloorPage {
+  public:
+    int texts = 0;
+
+    explicit FloorPage(QPainter& painter) : painter_(painter) {
+        QPen pen(Qt::black);
+        pen.setWidthF(1.0);
+        painter_.setPen(pen);
+    }
+
+    // One line of text in a cell's box, at the left or right, top or centre.
+    void text(const FloorFont& font, double left, double right, double top, double height,
+              const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+        const QRectF box(units(kLeftMm + left) + kGapX, units(kTopMm + top) + kGapY,
+                         units(right - left) - 2 * kGapX, units(height) - 2 * kGapY);
+        const double x = align & Qt::AlignRight ? box.right() - font.metrics.horizontalAdvance(text)
+                                                : box.left();
+        const double y =
+            (align & Qt::AlignVCenter ? box.top() + (box.height() - font.metrics.height()) / 2
+                                      : box.top()) +
+            font.metrics.ascent();
+        if (current_ != &font) {
+            painter_.setFont(font.font);
+            current_ = &font;
+        }
+        painter_.drawText(QPointF(x, y), text);
+        ++texts;
+    }
+
+    // After a restore of the painter's state.
+    void forgetFont() { current_ = nullptr; }
+
+  private:
+    QPainter& painter_;
+    const FloorFont* current_ = nullptr;
+};
+
+QString grouped(double value, int decimals) {
+    static const QLocale english(QLocale::English);
+    return english.toString(value, 'f', decimals);
+}
+
+// The floor: the same pages drawn with plain QPainter calls. Returns the
+// texts drawn on a page.
+int writeFloorPdf(const QString& path) {
+    static const QByteArray png = logoPng();
+    static const std::vector<QLineF> rules = floorRules();
+    static const FloorFont regular8(11, false), bold8(11, true), bold9(12, true), bold10(13, true);
+    const QImage logo = QImage::fromData(png);
+    // The logo keeps its proportions, centred in its box.
+    const QRectF logoBox(units(kLeftMm), units(kTopMm + 1.06), units(35), units(21));
+    QRectF logoRect(QPointF(), QSizeF(logo.size()).scaled(logoBox.size(), Qt::KeepAspectRatio));
+    logoRect.moveCenter(logoBox.center());
+    QPdfWriter writer(path);
+    writer.setResolution(96);
+    writer.setPageSize(
+        QPageSize(QSizeF(216, 279), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    FloorPage page(painter);
+    const QString company = QStringLiteral("Compañía de Pruebas S.A.S.");
+    const QString nit = QStringLiteral("NIT: 900.123.456-7");
+    for (int s = 1; s <= kSlips; ++s) {
+        if (s > 1)
+            writer.newPage();
+        page.texts = 0;
+        painter.drawImage(logoRect, logo);
+        page.text(bold9, 35, 194, 0, 4, company);
+        page.text(bold8, 35, 85, 8, 4, nit);
+        page.text(bold10, 110.35, 161.35, 8, 4, QStringLiteral("Comprobante de Nómina No."));
+        page.text(bold10, 164.35, 176.35, 7, 4, QString::number(s),
+                  Qt::AlignRight | Qt::AlignVCenter);
+        painter.save();
+        painter.setClipRect(
+            QRectF(units(kLeftMm + 35), units(kTopMm + 13.74), units(20), units(4)));
+        page.text(regular8, 35, 55, 13.74, 4, QStringLiteral("Consignado"));
+        page.text(regular8, 35, 55, 13.74 + regular8.metrics.height() * 25.4 / 96, 4,
+                  QStringLiteral("en"));
+        painter.restore();
+        page.forgetFont();
+        page.text(regular8, 145, 194, 13.74, 4,
+                  QStringLiteral("DE   01/nov/2024   al  30/nov/2024"));
+        page.text(regular8, 145, 162, 19.26, 4, QStringLiteral("Cuenta No."));
+        page.text(bold8, 0, 25, 25, 5, QStringLiteral("Identificación"));
+        page.text(bold8, 25, 165, 25, 5, QStringLiteral("Nombres"));
+        page.text(bold8, 165, 195, 25, 5, QStringLiteral("Sueldo Básico"));
+        page.text(bold8, 0, 25, 30, 5, grouped(double(employeeId(s)), 0));
+        page.text(bold8, 25, 165, 30, 5, QStringLiteral("Pérez Gómez María José"));
+        page.text(bold8, 165, 195, 30, 5, grouped(salary(s), 2));
+        page.text(bold8, 20, 100, 35, 4, QStringLiteral("Analista de nómina"));
+        page.text(bold8, 120, 195, 35, 4, QStringLiteral("Administración"));
+        const char* columns[] = {
+            "DESCRIPCIÓN CONCEPTO", "IBC", "CANTIDAD", "DEVENGADO", "DEDUCIDO", "SALDOS"};
+        const double xs[] = {0, 79, 104, 120, 145, 170, 195};
+        for (int i = 0; i < 6; ++i)
+            page.text(bold8, xs[i], xs[i + 1], 40, 6, QString::fromUtf8(columns[i]));
+        for (int l = 1; l <= kLines; ++l) {
+            const LineValues v = lineValues(l);
+            const double top = 46 + 5 * (l - 1);
+            const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+            page.text(regular8, xs[0], xs[1], top, 5, v.name, Qt::AlignVCenter);
+            const double amounts[] = {v.total, v.quantity, v.debit, v.credit, v.balance};
+            for (int i = 0; i < 5; ++i)
+                page.text(regular8, xs[i + 1], xs[i + 2], top, 5,
+                          grouped(std::round(amounts[i]), 0), right);
+        }
+        page.text(bold8, 0, 104, 227, 5, QStringLiteral("FIRMA :"));
+        page.text(bold8, 104, 120, 227, 5, QStringLiteral("TOTALES"));
+        page.text(bold8, 120, 145, 227, 5, QStringLiteral("$ 12.345.678,00"));
+        page.text(bold8, 145, 170, 227, 5, QStringLiteral("$ 345.678,00"));
+        page.text(bold8, 0, 20, 233, 8, QStringLiteral("Neto a Pagar"), Qt::AlignVCenter);
+        page.text(bold8, 20, 160, 233.06, 8, QStringLiteral("DOCE MILLONES DE PESOS M/CTE"),
+                  Qt::AlignVCenter);
+        page.text(bold8, 160, 195, 233, 8, QStringLiteral("$ 12.000.000,00"));
+        page.text(regular8, 0, 195, 243, 12.89,
+                  QStringLiteral("Mensaje institucional para todos los empleados de la "
+                                 "compañía."));
+        painter.drawLines(rules.data(), int(rules.size()));
+    }
+    painter.end();
+    return page.texts;
+}
+
 void BM_FloorPaintOnPdfWriter(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (f.report.prepared().pageCount() == 0)
-        f.report.prepare();
-    const PreparedReport& prepared = f.report.prepared();
     const QString path = outputPath() + QStringLiteral(".floor.pdf");
     double pages = 0;
+    int texts = 0;
     for (auto _ : state) {
-        QPdfWriter writer(path);
-        writer.setResolution(96);
-        writer.setPageSize(QPageSize(QSizeF(216, 279), QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF());
-        QPainter painter(&writer);
-        for (int i = 0; i < prepared.pageCount(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintPage(painter, prepared, i);
-        }
-        painter.end();
-        pages += prepared.pageCount();
+        texts = writeFloorPdf(path);
+        pages += kSlips;
     }
-    reportPages(state, pages, path);
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+    state.counters["pages"] = pages;
+    state.counters["image_objects"] = imageObjects(path);
+    state.counters["texts_per_page"] = texts;
+    state.counters["rules_per_page"] = double(floorRules().size());
 }
 
 BENCHMARK(BM_PrepareAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -316,6 +534,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--floor-pdf") == 0) {
+            writeFloorPdf(QString::fromLocal8Bit(argv[i + 1]));
+            return 0;
+        }
         if (std::strcmp(argv[i], "--pdf") == 0) {
             fixture().report.prepare();
             exportPdf(fixture().report.prepared(), QString::fromLocal8Bit(argv[i + 1]));
