@@ -8,13 +8,16 @@
 # Google Benchmark programs: a benchmark named *Floor* is the floor of the
 # others in its program; without one, a family's smallest size is the floor
 # of its larger sizes (the set-size ratio is printed beside). Plain programs
-# measure their floors themselves and print their ratios. The exit status is
-# 1 when a program fails or reports a missed target.
+# measure their floors themselves and print their ratios and targets; a
+# folder's <name>_bench.sh script is run as one (its custom target builds
+# what it runs). The exit status is 1 when a program fails or reports a
+# missed target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BENCH_BUILD_DIR:-build-bench}
-mapfile -t all < <(sed -n 's/^ *add_executable(\([a-z_]*_bench\).*/\1/p' bench/*/CMakeLists.txt | sort)
+mapfile -t all < <(sed -n 's/^ *add_\(executable\|custom_target\)(\([a-z_]*_bench\).*/\2/p' \
+    bench/*/CMakeLists.txt | sort)
 if [ $# -gt 0 ]; then programs=("$@"); else programs=("${all[@]}"); fi
 [ ${#programs[@]} -gt 0 ] || { echo "bench: no benchmark programs under bench/"; exit 1; }
 
@@ -64,23 +67,30 @@ ratios() {
 
 summary=()
 failed=0
+export BENCH_BUILD_DIR=$build_dir
 for program in "${programs[@]}"; do
-    binary="$build_dir/bin/$program"
-    [ -x "$binary" ] || { echo "bench: $program was not built"; summary+=("$program: not built"); failed=1; continue; }
+    script=$(ls bench/*/"$program.sh" 2>/dev/null | head -n 1)
+    if [ -n "$script" ]; then
+        binary=(bash "$script")
+    else
+        binary=("$build_dir/bin/$program")
+        [ -x "${binary[0]}" ] || { echo "bench: $program was not built"; summary+=("$program: not built"); failed=1; continue; }
+    fi
     echo "=== $program"
     status=0
-    listing=$(grep -l "add_executable($program " bench/*/CMakeLists.txt | head -n 1)
+    listing=$(grep -l "add_[a-z_]*($program\b" bench/*/CMakeLists.txt | head -n 1)
     if grep -q 'benchmark::benchmark' "$listing"; then
-        "$binary" --benchmark_out="$work/$program.json" --benchmark_out_format=json || status=$?
+        "${binary[@]}" --benchmark_out="$work/$program.json" --benchmark_out_format=json || status=$?
         if [ -s "$work/$program.json" ]; then
             ratios "$program" "$work/$program.json" | tee "$work/$program.ratios"
         fi
     else
-        { "$binary" 2>&1 && echo 0 >"$work/$program.status" || echo $? >"$work/$program.status"; } | grep -v 'propagateSizeHints' |
+        { "${binary[@]}" 2>&1 && echo 0 >"$work/$program.status" || echo $? >"$work/$program.status"; } | grep -v 'propagateSizeHints' |
             tee "$work/$program.out"
         status=$(cat "$work/$program.status")
-        # Its ratio lines, with the rows of a table whose header names the ratio.
-        awk '/ratio| over / { print; table = /ratio *$/; next }
+        # Its ratio and target lines, with the rows of a table whose header
+        # names the ratio.
+        awk '/ratio| over |^target/ { print; table = /ratio *$/; next }
              table && /^ *[0-9]/ { print; next }
              { table = 0 }' "$work/$program.out" | sed "s/^/  $program: /" >"$work/$program.ratios"
     fi

@@ -7,7 +7,7 @@ packages=(
     libgl-dev
     libcpp-httplib-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev libpq-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    postgresql poppler-utils fonts-liberation unrtf unzip
+    postgresql poppler-utils fonts-liberation unrtf unzip time
 )
 missing=()
 for p in "${packages[@]}"; do
