@@ -341,16 +341,17 @@ struct FloorFont {
     }
 };
 
-// Every rule of a page once, touching sides of neighbouring cells as one.
+// Every rule of a page once, touching sides of neighbouring cells as one,
+// half a unit longer at each end so that corners close.
 std::vector<QLineF> floorRules() {
     std::vector<QLineF> rules;
     auto across = [&](double y, double from, double to) {
-        rules.emplace_back(units(kLeftMm + from), units(kTopMm + y), units(kLeftMm + to),
-                           units(kTopMm + y));
+        rules.emplace_back(units(kLeftMm + from) - 0.5, units(kTopMm + y),
+                           units(kLeftMm + to) + 0.5, units(kTopMm + y));
     };
     auto down = [&](double x, double from, double to) {
-        rules.emplace_back(units(kLeftMm + x), units(kTopMm + from), units(kLeftMm + x),
-                           units(kTopMm + to));
+        rules.emplace_back(units(kLeftMm + x), units(kTopMm + from) - 0.5, units(kLeftMm + x),
+                           units(kTopMm + to) + 0.5);
     };
     // Titles of the employee (open at the bottom).
     across(25, 0, 195);
@@ -389,9 +390,11 @@ class FloorPage {
   public:
     int texts = 0;
 
+    // Rules one unit wide with flat ends, which the writer strokes as lines.
     explicit FloorPage(QPainter& painter) : painter_(painter) {
         QPen pen(Qt::black);
         pen.setWidthF(1.0);
+        pen.setCapStyle(Qt::FlatCap);
         painter_.setPen(pen);
     }
 
@@ -413,9 +416,6 @@ class FloorPage {
         painter_.drawText(QPointF(x, y), text);
         ++texts;
     }
-
-    // After a restore of the painter's state.
-    void forgetFont() { current_ = nullptr; }
 
   private:
     QPainter& painter_;
@@ -457,14 +457,8 @@ int writeFloorPdf(const QString& path) {
         page.text(bold10, 110.35, 161.35, 8, 4, QStringLiteral("Comprobante de Nómina No."));
         page.text(bold10, 164.35, 176.35, 7, 4, QString::number(s),
                   Qt::AlignRight | Qt::AlignVCenter);
-        painter.save();
-        painter.setClipRect(
-            QRectF(units(kLeftMm + 35), units(kTopMm + 13.74), units(20), units(4)));
+        // Only the lines that fit whole: the second line of this one does not.
         page.text(regular8, 35, 55, 13.74, 4, QStringLiteral("Consignado"));
-        page.text(regular8, 35, 55, 13.74 + regular8.metrics.height() * 25.4 / 96, 4,
-                  QStringLiteral("en"));
-        painter.restore();
-        page.forgetFont();
         page.text(regular8, 145, 194, 13.74, 4,
                   QStringLiteral("DE   01/nov/2024   al  30/nov/2024"));
         page.text(regular8, 145, 162, 19.26, 4, QStringLiteral("Cuenta No."));
