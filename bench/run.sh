@@ -69,7 +69,8 @@ summary=()
 failed=0
 export BENCH_BUILD_DIR=$build_dir
 for program in "${programs[@]}"; do
-    script=$(ls bench/*/"$program.sh" 2>/dev/null | head -n 1)
+    script=""
+    for candidate in bench/*/"$program.sh"; do [ -f "$candidate" ] && script=$candidate; done
     if [ -n "$script" ]; then
         binary=(bash "$script")
     else

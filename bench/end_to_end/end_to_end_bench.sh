@@ -189,15 +189,17 @@ ratio() {
         "$results" | median
 }
 
+pair() { printf '%s / %s' "$(printf "%.${3}f" "$1")" "$(printf "%.${3}f" "$2")"; }
 echo
-printf '%9s %6s %14s %14s %18s %18s %7s\n' employees slips "ms/slip" "pages/s" "zxmenu MiB" "server MiB" ""
-printf '%9s %6s %14s %14s %18s %18s %7s\n' "" "" "new $base_name" "new $base_name" "new $base_name" "new $base_name" ratio
+printf '%9s %6s %22s %22s %22s %22s %6s\n' employees slips "ms/slip new/$base_name" \
+    "pages/s new/$base_name" "zxmenu MiB new/$base_name" "server MiB new/$base_name" ratio
 missed=0
 for size in "${sizes[@]}"; do
-    printf '%9d %6d %6.2f %7.2f %6.0f %7.0f %8.0f %9.0f %8.0f %9.0f %7.2f\n' "$size" "$(stat "$size" new slips)" \
-        "$(stat "$size" new ms)" "$(stat "$size" base ms)" "$(stat "$size" new pps)" "$(stat "$size" base pps)" \
-        "$(stat "$size" new zx)" "$(stat "$size" base zx)" "$(stat "$size" new server)" "$(stat "$size" base server)" \
-        "$(ratio "$size")"
+    printf '%9d %6d %22s %22s %22s %22s %6.2f\n' "$size" "$(stat "$size" new slips)" \
+        "$(pair "$(stat "$size" new ms)" "$(stat "$size" base ms)" 2)" \
+        "$(pair "$(stat "$size" new pps)" "$(stat "$size" base pps)" 0)" \
+        "$(pair "$(stat "$size" new zx)" "$(stat "$size" base zx)" 0)" \
+        "$(pair "$(stat "$size" new server)" "$(stat "$size" base server)" 0)" "$(ratio "$size")"
 done
 echo "(medians of $rounds rounds; ratio: ms per slip, new over $base_name, median of the rounds' ratios)"
 echo
