@@ -9,6 +9,7 @@
 
 #include "platform/remote/wire_format.h"
 #include "platform/runtime/exceptions.h"
+#include "server/open_batch.h"
 #include "server/payroll_connection.h"
 #include "server/provider_open.h"
 #include "server/remote_methods.h"
@@ -19,34 +20,29 @@ namespace zx::server {
 
 namespace {
 
-void reply(httplib::Response& res, int status, const QByteArray& body) {
-    res.status = status;
-    res.set_content(body.constData(), size_t(body.size()), "application/json");
+void reply(httplib::Response& res, const Answer& answer) {
+    res.status = answer.status;
+    res.set_content(answer.body.constData(), size_t(answer.body.size()), "application/json");
 }
 
-void replyError(httplib::Response& res, int status, const QString& error) {
-    QByteArray body = "{\"ok\":false,\"error\":";
-    appendJsonString(body, error);
-    body += '}';
-    reply(res, status, body);
-}
-
-bool parseBody(const httplib::Request& req, httplib::Response& res, QJsonObject* out) {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(
-        QByteArray::fromRawData(req.body.data(), qsizetype(req.body.size())), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        replyError(res, 400, QStringLiteral("Petición mal formada: se esperaba un objeto JSON"));
-        return false;
-    }
-    *out = doc.object();
-    return true;
+std::string_view bodyOf(const httplib::Request& req) {
+    return std::string_view(req.body.data(), req.body.size());
 }
 
 }  // namespace
 
+Answer errorAnswer(int status, const QString& text) {
+    QByteArray body = "{\"ok\":false,\"error\":";
+    appendJsonString(body, text);
+    body += '}';
+    return Answer{status, body};
+}
+
 struct AppServer::Impl {
-    explicit Impl(const ServerSettings& s) : settings(s), db(s), methods(db, sessions, settings) {}
+    Impl(AppServer& owner, const ServerSettings& s)
+        : server(owner), settings(s), db(s), methods(db, sessions, settings) {}
+
+    AppServer& server;
 
     ServerSettings settings;
     PayrollConnection db;
@@ -61,13 +57,16 @@ struct AppServer::Impl {
             {"version", QString::fromLatin1(kServerVersion)},
             {"classes", QJsonArray{QJsonObject{{"guid", QString::fromLatin1(kServerClassGuid)},
                                                {"name", QString::fromLatin1(kServerClassName)}}}}};
-        reply(res, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        reply(res, Answer{200, QJsonDocument(body).toJson(QJsonDocument::Compact)});
     }
 
     void call(const httplib::Request& req, httplib::Response& res) {
         QJsonObject body;
-        if (!parseBody(req, res, &body))
+        Answer refusal;
+        if (!parseBody(bodyOf(req), &body, &refusal)) {
+            reply(res, refusal);
             return;
+        }
         try {
             QList<Value> args;
             for (const QJsonValue& a : body.value("args").toArray()) {
@@ -77,7 +76,7 @@ struct AppServer::Impl {
                                                  body.value("session").toString(),
                                                  QString::fromStdString(req.remote_addr));
             if (!out.error.isEmpty()) {
-                replyError(res, out.status, out.error);
+                reply(res, errorAnswer(out.status, out.error));
                 return;
             }
             QJsonArray back;
@@ -88,34 +87,64 @@ struct AppServer::Impl {
                 {"ok", true}, {"result", wire::encodeValue(out.result)}, {"args", back}};
             if (!out.newSession.isEmpty())
                 answer.insert("session", out.newSession);
-            reply(res, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            reply(res, Answer{200, QJsonDocument(answer).toJson(QJsonDocument::Compact)});
         } catch (const Error& e) {
-            replyError(res, 400, e.message());
+            reply(res, errorAnswer(400, e.message()));
         }
     }
 
-    void open(const httplib::Request& req, httplib::Response& res) {
+    Answer open(std::string_view text) {
+        Session session;
+        QString token;
+        Answer refusal;
+        if (!server.checkSession(text, &session, &token, &refusal))
+            return refusal;
         QJsonObject body;
-        if (!parseBody(req, res, &body))
-            return;
-        const std::optional<Session> session = sessions.find(body.value("session").toString());
-        if (!session) {
-            replyError(res, 403,
-                       QStringLiteral("Sesión no válida: inicie sesión con ProgramLogin"));
-            return;
-        }
-        const OpenOutcome out =
-            openProvider(db, *session, body.value("provider").toString(),
-                         body.value("command").toString(), body.value("params").toArray());
-        if (!out.error.isEmpty()) {
-            replyError(res, out.status, out.error);
-            return;
-        }
-        reply(res, 200, out.body);
+        if (!parseBody(text, &body, &refusal))
+            return refusal;
+        return server.openProvider(session, body);
     }
 };
 
-AppServer::AppServer(const ServerSettings& settings) : d(std::make_unique<Impl>(settings)) {}
+bool AppServer::checkSession(std::string_view body, Session* session, QString* token,
+                             Answer* refusal) {
+    QJsonObject parsed;
+    if (!parseBody(body, &parsed, refusal))
+        return false;
+    *token = parsed.value("session").toString();
+    const std::optional<Session> found = d->sessions.find(*token);
+    if (!found) {
+        *refusal =
+            errorAnswer(403, QStringLiteral("Sesión no válida: inicie sesión con ProgramLogin"));
+        return false;
+    }
+    *session = *found;
+    return true;
+}
+
+bool AppServer::parseBody(std::string_view body, QJsonObject* out, Answer* refusal) {
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(body.data(), qsizetype(body.size())), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        *refusal =
+            errorAnswer(400, QStringLiteral("Petición mal formada: se esperaba un objeto JSON"));
+        return false;
+    }
+    *out = doc.object();
+    return true;
+}
+
+Answer AppServer::openProvider(const Session& session, const QJsonObject& request) {
+    const OpenOutcome out = zx::server::openProvider(
+        d->db, session, request.value("provider").toString(), request.value("command").toString(),
+        request.value("params").toArray());
+    if (!out.error.isEmpty())
+        return errorAnswer(out.status, out.error);
+    return Answer{out.status, out.body};
+}
+
+AppServer::AppServer(const ServerSettings& settings) : d(std::make_unique<Impl>(*this, settings)) {}
 
 AppServer::~AppServer() = default;
 
@@ -138,8 +167,12 @@ bool AppServer::start(QString* error) {
     http.Get("/hello", [this](const httplib::Request&, httplib::Response& res) { d->hello(res); });
     http.Post("/call",
               [this](const httplib::Request& req, httplib::Response& res) { d->call(req, res); });
-    http.Post("/open",
-              [this](const httplib::Request& req, httplib::Response& res) { d->open(req, res); });
+    http.Post("/open", [this](const httplib::Request& req, httplib::Response& res) {
+        reply(res, d->open(bodyOf(req)));
+    });
+    http.Post("/open-batch", [this](const httplib::Request& req, httplib::Response& res) {
+        reply(res, openBatch(*this, bodyOf(req)));
+    });
     const std::string host = d->settings.host.toStdString();
     if (d->settings.port == 0) {
         d->port = http.bind_to_any_port(host);

@@ -1,16 +1,27 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <memory>
+#include <string_view>
 
 #include "server/server_settings.h"
+#include "server/session_store.h"
 
 namespace zx::server {
+
+// The answer to one request: HTTP status and JSON body.
+struct Answer {
+    int status = 200;
+    QByteArray body;
+};
 
 // The application server: HTTP with JSON bodies on a loopback address.
 //   GET  /hello  the classes served and the version
 //   POST /call   {"method", "args": [tagged values], "session"}
 //   POST /open   {"provider", "command", "params": [...], "session"}
+//   POST /open-batch  {"session", "opens": [{"provider", "command", "params"}...]}
 class AppServer {
   public:
     explicit AppServer(const ServerSettings& settings);
@@ -24,9 +35,19 @@ class AppServer {
     // Safe from any thread.
     void stop();
 
+    // The steps of a request, for routes that combine them: the session named
+    // by a body (false with the refusal); the body as a JSON object; one
+    // provider open of that session.
+    bool checkSession(std::string_view body, Session* session, QString* token, Answer* refusal);
+    static bool parseBody(std::string_view body, QJsonObject* out, Answer* refusal);
+    Answer openProvider(const Session& session, const QJsonObject& request);
+
   private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// An error answer {"ok":false,"error":text}.
+Answer errorAnswer(int status, const QString& text);
 
 }  // namespace zx::server

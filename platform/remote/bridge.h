@@ -26,6 +26,7 @@ class BridgeComponent {
     const QString& serverClass() const { return serverClass_; }
     // Raises Error when Set_Appserver has not run yet.
     WireClient& wire();
+    bool hasWire() const { return wire_ != nullptr; }
 
   private:
     QString serverClass_;

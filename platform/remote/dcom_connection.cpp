@@ -1,6 +1,12 @@
 #include "platform/remote/dcom_connection.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <atomic>
+#include <deque>
+#include <future>
+#include <mutex>
 
 #include "platform/data/params.h"
 #include "platform/remote/bridge.h"
@@ -12,9 +18,58 @@
 
 namespace zx {
 
+namespace {
+
+// The answers of one batch asked for ahead; waited for by the first open
+// that takes one of them.
+class PendingBatch {
+  public:
+    explicit PendingBatch(std::future<std::vector<ProviderOutcome>> answer)
+        : answer_(std::move(answer)) {}
+    std::vector<ProviderOutcome>& outcomes() {
+        if (answer_.valid())
+            outcomes_ = answer_.get();
+        return outcomes_;
+    }
+
+  private:
+    std::future<std::vector<ProviderOutcome>> answer_;
+    std::vector<ProviderOutcome> outcomes_;
+};
+
+struct KeptResult {
+    std::shared_ptr<PendingBatch> batch;
+    size_t index = 0;
+};
+
+QByteArray openKey(const QString& provider, const QString& commandText, const QJsonArray& params) {
+    QByteArray key = provider.toUtf8();
+    key += '\0';
+    key += commandText.toUtf8();
+    key += '\0';
+    key += QJsonDocument(params).toJson(QJsonDocument::Compact);
+    return key;
+}
+
+QJsonObject openRequest(const QString& provider, const QString& commandText,
+                        const QJsonArray& params) {
+    return QJsonObject{{"provider", provider}, {"command", commandText}, {"params", params}};
+}
+
+}  // namespace
+
 struct SDCOMConnection::Impl {
     std::unique_ptr<WireClient> direct;
     std::unique_ptr<BridgeComponent> bridge;
+    std::atomic<qint64> requests{0};
+
+    // Results asked for ahead, by provider, statement and parameter values;
+    // the same open asked twice is kept twice, in order.
+    QHash<QByteArray, std::deque<KeptResult>> kept;
+    // Batches asked for ahead travel on their own connection, one at a time,
+    // while this one serves the module.
+    std::mutex aheadMutex;
+    std::unique_ptr<WireClient> ahead;
 
     WireClient& wire() { return bridge ? bridge->wire() : *direct; }
     bool connected() const { return direct || bridge; }
@@ -22,7 +77,9 @@ struct SDCOMConnection::Impl {
 
 SDCOMConnection::SDCOMConnection(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
 
-SDCOMConnection::~SDCOMConnection() = default;
+SDCOMConnection::~SDCOMConnection() {
+    dropPrefetched();
+}
 
 bool SDCOMConnection::connected() const {
     return d->connected();
@@ -30,6 +87,11 @@ bool SDCOMConnection::connected() const {
 
 void SDCOMConnection::setConnected(bool on) {
     if (!on) {
+        dropPrefetched();
+        {
+            std::lock_guard<std::mutex> lock(d->aheadMutex);
+            d->ahead.reset();
+        }
         d->direct.reset();
         d->bridge.reset();
         return;
@@ -82,6 +144,7 @@ Value SDCOMConnection::callAppServer(const QString& method, QList<Value>& args) 
     for (const Value& arg : args) {
         encoded.append(wire::encodeValue(arg));
     }
+    ++d->requests;
     const WireReply reply = wire.post("/call", QJsonObject{{"method", method}, {"args", encoded}});
     if (!reply.ok())
         raiseLost(wire, reply, false);
@@ -95,17 +158,131 @@ Value SDCOMConnection::callAppServer(const QString& method, QList<Value>& args) 
     return wire::decodeValue(reply.body.value("result"));
 }
 
+namespace {
+
+std::vector<ProviderOutcome> readOutcomes(const WireReply& reply) {
+    std::vector<ProviderOutcome> outcomes;
+    const QJsonArray results = reply.body.value("results").toArray();
+    outcomes.reserve(size_t(results.size()));
+    for (const QJsonValue& item : results) {
+        const QJsonObject body = item.toObject();
+        ProviderOutcome outcome;
+        if (body.value("ok").toBool()) {
+            outcome.result = wire::decodeResult(body);
+        } else {
+            outcome.error = body.value("error").toString();
+            if (outcome.error.isEmpty())
+                outcome.error = QStringLiteral("El servidor no dio resultado para la consulta");
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
+}
+
+}  // namespace
+
 ProviderResult SDCOMConnection::openProvider(const QString& provider, const QString& commandText,
                                              const ParamList& params) {
     if (!d->connected())
         setConnected(true);
+    const QJsonArray encoded = wire::encodeParams(params);
+    if (!d->kept.isEmpty()) {
+        const auto found = d->kept.find(openKey(provider, commandText, encoded));
+        if (found != d->kept.end()) {
+            const KeptResult kept = found->front();
+            found->pop_front();
+            if (found->empty())
+                d->kept.erase(found);
+            std::vector<ProviderOutcome>& outcomes = kept.batch->outcomes();
+            if (kept.index < outcomes.size() && outcomes[kept.index].ok())
+                return std::move(outcomes[kept.index].result);
+        }
+    }
     WireClient& wire = d->wire();
-    const WireReply reply = wire.post("/open", QJsonObject{{"provider", provider},
-                                                           {"command", commandText},
-                                                           {"params", wire::encodeParams(params)}});
+    ++d->requests;
+    const WireReply reply = wire.post("/open", openRequest(provider, commandText, encoded));
     if (!reply.ok())
         raiseLost(wire, reply, true);
     return wire::decodeResult(reply.body);
+}
+
+std::vector<ProviderOutcome> SDCOMConnection::openProviders(
+    const std::vector<ProviderRequest>& opens) {
+    if (!d->connected())
+        setConnected(true);
+    QJsonArray list;
+    for (const ProviderRequest& open : opens) {
+        list.append(openRequest(open.provider, open.commandText, wire::encodeParams(open.params)));
+    }
+    WireClient& wire = d->wire();
+    ++d->requests;
+    const WireReply reply = wire.post("/open-batch", QJsonObject{{"opens", list}});
+    if (!reply.ok())
+        raiseLost(wire, reply, true);
+    return readOutcomes(reply);
+}
+
+void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
+    if (opens.empty())
+        return;
+    if (!d->connected())
+        setConnected(true);
+    WireClient& wire = d->wire();
+    {
+        std::lock_guard<std::mutex> lock(d->aheadMutex);
+        if (!d->ahead) {
+            d->ahead = std::make_unique<WireClient>(
+                QStringLiteral("%1:%2").arg(wire.host()).arg(wire.port()));
+        }
+    }
+    QJsonArray list;
+    std::vector<QByteArray> keys;
+    keys.reserve(opens.size());
+    for (const ProviderRequest& open : opens) {
+        const QJsonArray params = wire::encodeParams(open.params);
+        keys.push_back(openKey(open.provider, open.commandText, params));
+        list.append(openRequest(open.provider, open.commandText, params));
+    }
+    ++d->requests;
+    Impl* impl = d.get();
+    auto batch = std::make_shared<PendingBatch>(
+        std::async(std::launch::async, [impl, session = wire.session(), list = std::move(list)] {
+            std::lock_guard<std::mutex> lock(impl->aheadMutex);
+            impl->ahead->setSession(session);
+            const WireReply reply = impl->ahead->post("/open-batch", QJsonObject{{"opens", list}});
+            // A failed batch keeps nothing: every open then asks for itself.
+            if (!reply.ok())
+                return std::vector<ProviderOutcome>();
+            try {
+                return readOutcomes(reply);
+            } catch (...) {
+                return std::vector<ProviderOutcome>();
+            }
+        }));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        d->kept[keys[i]].push_back(KeptResult{batch, i});
+    }
+}
+
+void SDCOMConnection::dropPrefetched() {
+    d->kept.clear();
+}
+
+SDCOMConnection::Traffic SDCOMConnection::traffic() const {
+    Traffic traffic;
+    traffic.requests = d->requests;
+    const auto add = [&traffic](const WireClient& wire) {
+        traffic.bytesSent += wire.bytesSent();
+        traffic.bytesReceived += wire.bytesReceived();
+    };
+    if (d->direct)
+        add(*d->direct);
+    if (d->bridge && d->bridge->hasWire())
+        add(d->bridge->wire());
+    std::lock_guard<std::mutex> lock(d->aheadMutex);
+    if (d->ahead)
+        add(*d->ahead);
+    return traffic;
 }
 
 }  // namespace zx

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/data/value.h"
 #include "platform/remote/provider_result.h"
@@ -44,6 +45,30 @@ class SDCOMConnection : public QObject {
     // Provider open on the current session (used by SClientDataSet).
     ProviderResult openProvider(const QString& provider, const QString& commandText,
                                 const ParamList& params);
+
+    // Several provider opens in one request, answered in order, each by its
+    // own result or its own error. Errors of the network or of the batch as a
+    // whole raise Error.
+    std::vector<ProviderOutcome> openProviders(const std::vector<ProviderRequest>& opens);
+
+    // Asks for these opens in one request, sent at once on a connection of
+    // its own, and keeps each result for the first openProvider of the same
+    // provider, statement and parameter values, which then waits for it
+    // instead of calling the server. An open the server refused is not kept:
+    // the dataset's own open asks again and meets the error itself. Nothing
+    // is kept when the batch fails as a whole.
+    void prefetchProviders(std::vector<ProviderRequest> opens);
+    // Forgets the kept results that no open took.
+    void dropPrefetched();
+
+    // What went to the server and came back: requests since this component
+    // was made, and the bytes of their bodies on the connections now open.
+    struct Traffic {
+        qint64 requests = 0;
+        qint64 bytesSent = 0;
+        qint64 bytesReceived = 0;
+    };
+    Traffic traffic() const;
 
   private:
     struct Impl;

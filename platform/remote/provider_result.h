@@ -6,6 +6,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/data/params.h"
 
 namespace zx {
 
@@ -20,6 +21,20 @@ struct ProviderColumn {
 struct ProviderResult {
     QList<ProviderColumn> columns;
     std::vector<Record> rows;
+};
+
+// One provider open as the client sends it.
+struct ProviderRequest {
+    QString provider;
+    QString commandText;
+    ParamList params;
+};
+
+// One open of a batch: its result, or the server's error for it alone.
+struct ProviderOutcome {
+    QString error;
+    ProviderResult result;
+    bool ok() const { return error.isEmpty(); }
 };
 
 }  // namespace zx

@@ -62,6 +62,7 @@ WireReply WireClient::post(const char* path, const QJsonObject& body) {
     if (!session_.isEmpty())
         request.insert("session", session_);
     const QByteArray text = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    sent_ += text.size();
     httplib::Result result =
         d->http->Post(path, text.constData(), size_t(text.size()), "application/json");
     if (!result && result.error() == httplib::Error::Write) {
@@ -81,6 +82,7 @@ WireReply WireClient::finish(const void* opaque) {
         d->http->stop();
         return reply;
     }
+    received_ += qint64(result->body.size());
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(
         QByteArray::fromRawData(result->body.data(), qsizetype(result->body.size())), &parseError);

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace zx {
@@ -40,12 +41,18 @@ class WireClient {
     const QString& session() const { return session_; }
     void setSession(const QString& session) { session_ = session; }
 
+    // Bytes of the bodies sent and received so far.
+    qint64 bytesSent() const { return sent_; }
+    qint64 bytesReceived() const { return received_; }
+
   private:
     WireReply finish(const void* result);
 
     QString host_;
     int port_ = kDefaultPort;
     QString session_;
+    std::atomic<qint64> sent_{0};
+    std::atomic<qint64> received_{0};
     struct Impl;
     std::unique_ptr<Impl> d;
 };
