@@ -56,6 +56,55 @@ double numberOf(const zx::Value& value) {
     return value.toDouble();
 }
 
+void setAccountParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                      const zx::Value& contrato) {
+    params[0].setValue(zx::Value(empresa));
+    params[1].setAsFloat(empleado.toDouble());
+    params[2].setAsString(contrato.toText());
+}
+
+void setSalaryHistoryParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                            const zx::Value& contrato) {
+    params.paramByName(QStringLiteral("COD_EMPR")).setAsInteger(empresa);
+    params.paramByName(QStringLiteral("COD_EMPL")).setAsFloat(empleado.toDouble());
+    params.paramByName(QStringLiteral("NRO_CONT")).setAsString(contrato.toText());
+    params.paramByName(QStringLiteral("FEC_NOVE")).setAsDateTime(gDtFechaFin);
+}
+
+void setNoveltyParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                      const zx::Value& contrato) {
+    params.paramByName(QStringLiteral("P_COD_EMPR")).setAsInteger(empresa);
+    params.paramByName(QStringLiteral("P_COD_EMPL")).setAsFloat(empleado.toDouble());
+    params.paramByName(QStringLiteral("P_NRO_CONT")).setAsString(contrato.toText());
+    params.paramByName(QStringLiteral("FEC_PAGOI")).setAsDateTime(gDtFechaIni);
+    params.paramByName(QStringLiteral("FEC_PAGOF")).setAsDateTime(gDtFechaFin);
+}
+
+QString balanceSumStatement(TDtmNmPlinz& module) {
+    const QString condicion = module.PrefijoSentencia(ObtenerWhere(*module.QryNmPreno));
+    QString sentencia =
+        QStringLiteral(
+            "SELECT SUM(P.VAL_ACUM) AS VAL_ACUM, COUNT(P.VAL_ACUM) AS CAN_REGI   FROM ") +
+        gStTablaOrigen + QStringLiteral(" P") + QStringLiteral(" WHERE P.COD_EMPR =:COD_EMPR ") +
+        QStringLiteral("   AND P.COD_EMPL =:COD_EMPL ") +
+        QStringLiteral("   AND P.NRO_CONT =:NRO_CONT ") +
+        QStringLiteral("   AND P.COD_CONC =:COD_CONC ");
+    if (!condicion.isEmpty()) {
+        sentencia += QStringLiteral(" AND ") + condicion;
+    }
+    return sentencia;
+}
+
+void setBalanceSumParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                         const zx::Value& contrato, qint32 concepto) {
+    params.paramByName(QStringLiteral("COD_EMPR")).setAsInteger(empresa);
+    params.paramByName(QStringLiteral("COD_EMPL")).setAsFloat(empleado.toDouble());
+    params.paramByName(QStringLiteral("NRO_CONT")).setAsString(contrato.toText());
+    params.paramByName(QStringLiteral("COD_CONC")).setAsInteger(concepto);
+    params.paramByName(QStringLiteral("FEC_INIC")).setAsDateTime(gDtFechaIni);
+    params.paramByName(QStringLiteral("FEC_FINA")).setAsDateTime(gDtFechaFin);
+}
+
 SlipLines::SlipLines(TDtmNmPlinz& module, zx::Dataset& reportes) : m_(module), row_(reportes) {}
 
 void SlipLines::add(qint32 empresa) {
@@ -154,11 +203,7 @@ void SlipLines::writeBalance(qint32 empresa) {
     }
     zx::SClientDataSet& novedades = *m_.QryNmNoved;
     novedades.close();
-    novedades.paramByName(QStringLiteral("P_COD_EMPR")).setAsInteger(empresa);
-    novedades.paramByName(QStringLiteral("P_COD_EMPL")).setAsFloat(row_.cod_empl.asFloat());
-    novedades.paramByName(QStringLiteral("P_NRO_CONT")).setAsString(row_.nro_cont.asString());
-    novedades.paramByName(QStringLiteral("FEC_PAGOI")).setAsDateTime(gDtFechaIni);
-    novedades.paramByName(QStringLiteral("FEC_PAGOF")).setAsDateTime(gDtFechaFin);
+    setNoveltyParams(novedades.params(), empresa, row_.cod_empl.value(), row_.nro_cont.value());
     novedades.open();
     novedades_ = !novedades.isEmpty();
 
@@ -183,27 +228,12 @@ void SlipLines::writeBalance(qint32 empresa) {
         m_.gExValTota = valor;
     }
 
-    const QString condicion = m_.PrefijoSentencia(ObtenerWhere(*m_.QryNmPreno));
     zx::SClientDataSet& suma = *m_.QryNmPrenoSaldo;
     suma.close();
     suma.setCommandText(QString());
-    QString sentencia =
-        QStringLiteral(
-            "SELECT SUM(P.VAL_ACUM) AS VAL_ACUM, COUNT(P.VAL_ACUM) AS CAN_REGI   FROM ") +
-        gStTablaOrigen + QStringLiteral(" P") + QStringLiteral(" WHERE P.COD_EMPR =:COD_EMPR ") +
-        QStringLiteral("   AND P.COD_EMPL =:COD_EMPL ") +
-        QStringLiteral("   AND P.NRO_CONT =:NRO_CONT ") +
-        QStringLiteral("   AND P.COD_CONC =:COD_CONC ");
-    if (!condicion.isEmpty()) {
-        sentencia += QStringLiteral(" AND ") + condicion;
-    }
-    suma.setCommandText(sentencia);
-    suma.paramByName(QStringLiteral("COD_EMPR")).setAsInteger(empresa);
-    suma.paramByName(QStringLiteral("COD_EMPL")).setAsFloat(row_.cod_empl.asFloat());
-    suma.paramByName(QStringLiteral("NRO_CONT")).setAsString(row_.nro_cont.asString());
-    suma.paramByName(QStringLiteral("COD_CONC")).setAsInteger(row_.cod_conc.asInteger());
-    suma.paramByName(QStringLiteral("FEC_INIC")).setAsDateTime(gDtFechaIni);
-    suma.paramByName(QStringLiteral("FEC_FINA")).setAsDateTime(gDtFechaFin);
+    suma.setCommandText(balanceSumStatement(m_));
+    setBalanceSumParams(suma.params(), empresa, row_.cod_empl.value(), row_.nro_cont.value(),
+                        row_.cod_conc.asInteger());
     suma.open();
 
     if (gChOrigen == QLatin1Char('P')) {

@@ -5,6 +5,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/data/params.h"
 #include "platform/data/value.h"
 
 class TDtmNmPlinz;
@@ -31,6 +32,24 @@ zx::Value keyValues(std::initializer_list<zx::Value> values);
 // A value that has to become a number: a null one raises the variant error.
 qint32 integerOf(const zx::Value& value);
 double numberOf(const zx::Value& value);
+
+// The parameters of the lookups of a slip and of its lines, from the report
+// row's values and the period. The preparation sets them on its datasets;
+// the look-ahead sets them on copies to ask the server for them ahead.
+// Bank and other accounts (QryNmCuent, QryNmCuent2), by position.
+void setAccountParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                      const zx::Value& contrato);
+// Salary history up to the period end (QryNmHsuel).
+void setSalaryHistoryParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                            const zx::Value& contrato);
+// Novelties of the period (QryNmNoved).
+void setNoveltyParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                      const zx::Value& contrato);
+// The sum of a concept's amounts under the selection's condition
+// (QryNmPrenoSaldo for a balance): its statement, then its parameters.
+QString balanceSumStatement(TDtmNmPlinz& module);
+void setBalanceSumParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
+                         const zx::Value& contrato, qint32 concepto);
 
 // Adds one slip line per report row, with the concept's name, earning or
 // deduction, entity name, contribution base, balance and quantity. Keeps the

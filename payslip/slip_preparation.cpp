@@ -8,6 +8,7 @@
 #include "payslip/data_module.h"
 #include "payslip/selection_form.h"
 #include "payslip/slip_lines.h"
+#include "payslip/slip_lookahead.h"
 #include "platform/runtime/application.h"
 #include "shell/open_query.h"
 #include "shell/progress_window.h"
@@ -35,9 +36,8 @@ void writeRecord(zx::Dataset& dataset, Fill fill) {
 
 void reopenByPosition(zx::SClientDataSet* dataset, qint32 empresa, const payslip::SlipRow& row) {
     dataset->close();
-    dataset->params()[0].setValue(zx::Value(empresa));
-    dataset->params()[1].setAsFloat(row.cod_empl.asFloat());
-    dataset->params()[2].setAsString(row.nro_cont.asString());
+    payslip::setAccountParams(dataset->params(), empresa, row.cod_empl.value(),
+                              row.nro_cont.value());
     dataset->open();
 }
 
@@ -85,10 +85,8 @@ void newSlipRecord(TDtmNmPlinz& m, qint32 empresa, const payslip::SlipRow& row) 
         m.CdsReporteSUE_BASI->setAsFloat(
             m.QryNmContrSalar->fieldByName(QStringLiteral("SUE_BASI")).asFloat());
         m.QryNmHsuel->close();
-        m.QryNmHsuel->paramByName(QStringLiteral("COD_EMPR")).setAsInteger(empresa);
-        m.QryNmHsuel->paramByName(QStringLiteral("COD_EMPL")).setAsFloat(row.cod_empl.asFloat());
-        m.QryNmHsuel->paramByName(QStringLiteral("NRO_CONT")).setAsString(row.nro_cont.asString());
-        m.QryNmHsuel->paramByName(QStringLiteral("FEC_NOVE")).setAsDateTime(gDtFechaFin);
+        payslip::setSalaryHistoryParams(m.QryNmHsuel->params(), empresa, row.cod_empl.value(),
+                                        row.nro_cont.value());
         m.QryNmHsuel->open();
         if (!m.QryNmHsuel->isEmpty()) {
             const zx::Field& historia = m.QryNmHsuel->fieldByName(QStringLiteral("sue_basi"));
@@ -159,12 +157,14 @@ void TDtmNmPlinz::PrepararInformacion() {
 
     const qint32 empresa = qint32(zx::application().tag());
     const payslip::SlipRow& row = lines.row();
+    payslip::SlipLookahead lookahead(*this, *QryReportes, row, empresa);
     int contador = 0;
     while (!QryReportes->eof()) {
         if (!CdsReporte->locate(QStringLiteral("COD_EMPR;COD_EMPL;NRO_CONT"),
                                 keyValues({zx::Value(empresa), zx::Value(row.cod_empl.asFloat()),
                                            zx::Value(row.nro_cont.asString())}),
                                 zx::LocateCaseInsensitive)) {
+            lookahead.beforeNewSlip();
             newSlipRecord(*this, empresa, row);
         }
         lines.add(empresa);

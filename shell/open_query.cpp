@@ -63,9 +63,12 @@ void assign(zx::Param& param, const zx::Value& value) {
 }  // namespace
 
 bool ParametrosIguales(zx::SClientDataSet* dataset, const QList<zx::Value>& values) {
+    return ParametrosIguales(dataset->params(), values);
+}
+
+bool ParametrosIguales(const zx::ParamList& params, const QList<zx::Value>& values) {
     if (values.isEmpty())
         return false;
-    const zx::ParamList& params = dataset->params();
     for (int i = 0; i < values.size(); ++i) {
         const zx::Value& value = values[i];
         if (value.isNullOrEmpty() || i >= params.count())
@@ -76,14 +79,18 @@ bool ParametrosIguales(zx::SClientDataSet* dataset, const QList<zx::Value>& valu
     return true;
 }
 
+void assignPositional(zx::ParamList& params, const QList<zx::Value>& values) {
+    for (int i = 0; i < values.size() && i < params.count(); ++i) {
+        if (!values[i].isNullOrEmpty())
+            assign(params[i], values[i]);
+    }
+}
+
 void AbrirQuery(zx::SClientDataSet* dataset, const QList<zx::Value>& values) {
     if (!(dataset->active() && ParametrosIguales(dataset, values))) {
         dataset->close();
         zx::ParamList& params = dataset->params();
-        for (int i = 0; i < values.size() && i < params.count(); ++i) {
-            if (!values[i].isNullOrEmpty())
-                assign(params[i], values[i]);
-        }
+        assignPositional(params, values);
         for (int i = 0; i < params.count(); ++i) {
             if (params[i].kind() == zx::ParamKind::Input && params[i].isNull()) {
                 throw zx::Error(

@@ -221,6 +221,50 @@ TEST_F(SlipPreparationTest, SlipLinesFollowTheirConcepts) {
                          });
 }
 
+// The lookups of a slip and of its balance lines follow from the report rows
+// and the period, so those of many slips travel in a few requests, and each
+// slip still gets its own employee, contract and balance.
+TEST_F(SlipPreparationTest, TheLookupsOfManySlipsTravelInFewRequests) {
+    constexpr int kSlips = 150;
+    {
+        FixturePayroll p;
+        for (int i = 0; i < kSlips; ++i) {
+            const double empleado = 3000 + i;
+            const QByteArray contrato = "K" + QByteArray::number(i % 7);
+            const QByteArray nombre = "NOMBRE " + QByteArray::number(i);
+            p.employee(empleado, nombre.constData(), "APELLIDO", "X");
+            p.contract(empleado, contrato.constData(), "PRO001", 10, 1000 + i);
+            p.movement({empleado, contrato.constData(), 1, 1, fixtureDay(31), 15, 500 + i, 0});
+            p.movement({empleado, contrato.constData(), 61, 1, fixtureDay(31), {}, 100, 300 + i});
+            if (i % 3 == 0)
+                p.novelty(empleado, contrato.constData(), 61, 1, 1000 + i);
+        }
+    }
+    const zx::SDCOMConnection::Traffic before = form->DCOMCnction->traffic();
+    request();
+    const qint64 requests = form->DCOMCnction->traffic().requests - before.requests;
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QStringList slipTexts = slips();
+    const QStringList lineTexts = lines();
+    ASSERT_EQ(slipTexts.size(), kSlips);
+    ASSERT_EQ(lineTexts.size(), 2 * kSlips);
+    // Without the look-ahead a slip costs six lookups and each balance line two.
+    EXPECT_LE(requests, kSlips / 10) << requests << " requests for " << kSlips << " slips";
+    for (int i : {0, 1, 76, kSlips - 1}) {
+        SCOPED_TRACE(i);
+        const QString empleado = QString::number(3000 + i);
+        EXPECT_TRUE(slipTexts[i].startsWith(empleado + "|K" + QString::number(i % 7) + "|10|"))
+            << slipTexts[i].toStdString();
+        EXPECT_TRUE(slipTexts[i].contains("|" + QString::number(1000 + i) + "|X[..]|NOMBRE " +
+                                          QString::number(i) + "|APELLIDO"))
+            << slipTexts[i].toStdString();
+        const double saldo = i % 3 == 0 ? 1000 + i - 100 : 300 + i - 100;
+        EXPECT_EQ(
+            lineTexts[2 * i + 1].toStdString(),
+            (empleado + "|61|LIBRANZA[..]|0|-|0|100|" + zx::floatToText(saldo)).toStdString());
+    }
+}
+
 TEST_F(SlipPreparationTest, BalancesAreLeftEmptyWhenNotPrinted) {
     {
         FixturePayroll p;

@@ -1,0 +1,146 @@
+#include "payslip/slip_lookahead.h"
+
+#include "payslip/data_module.h"
+#include "payslip/slip_lines.h"
+#include "platform/remote/dcom_connection.h"
+#include "platform/remote/provider_dataset.h"
+#include "shell/open_query.h"
+
+namespace payslip {
+
+namespace {
+
+// Slips asked for in one request, and a bound on its opens (a slip asks for
+// six lookups and two more for each line with a balance).
+constexpr int kSlipsPerBatch = 64;
+constexpr size_t kOpensPerBatch = 900;
+
+zx::ProviderRequest requestOf(const zx::SClientDataSet& dataset) {
+    return zx::ProviderRequest{dataset.providerName(), dataset.commandText(), dataset.params()};
+}
+
+}  // namespace
+
+SlipLookahead::SlipLookahead(TDtmNmPlinz& module, zx::Dataset& reportes, const SlipRow& row,
+                             qint32 empresa)
+    : m_(module),
+      reportes_(reportes),
+      connection_(module.QryBiEmple->remoteServer()),
+      empresa_(empresa),
+      empleado_(row.cod_empl.index()),
+      contrato_(row.nro_cont.index()),
+      concepto_(row.cod_conc.index()),
+      rowCount_(reportes.recordCount()) {
+    if (m_.gBoSaldo && m_.QryNmConce->active()) {
+        zx::Dataset& conceptos = *m_.QryNmConce;
+        const int empr = conceptos.fieldByName(QStringLiteral("cod_empr")).index();
+        const int conc = conceptos.fieldByName(QStringLiteral("cod_conc")).index();
+        const int sald = conceptos.fieldByName(QStringLiteral("res_sald")).index();
+        for (int i = 0; i < conceptos.recordCount(); ++i) {
+            const zx::Value codigo = conceptos.valueAt(i, conc);
+            if (conceptos.valueAt(i, empr).toInt() != empresa_ || codigo.isNullOrEmpty())
+                continue;
+            if (!balanceConcepts_.contains(codigo.toInt())) {
+                balanceConcepts_.insert(codigo.toInt(),
+                                        conceptos.valueAt(i, sald).toText() == QLatin1String("S"));
+            }
+        }
+        balanceStatement_ = balanceSumStatement(m_);
+    }
+}
+
+SlipLookahead::~SlipLookahead() {
+    if (connection_)
+        connection_->dropPrefetched();
+}
+
+void SlipLookahead::beforeNewSlip() {
+    if (!connection_)
+        return;
+    const int current = reportes_.recNo() - 1;
+    if (current >= askedUpTo_) {
+        // Not foreseen (the first slip, or rows the batches did not reach):
+        // ask from here, and the batch after it at once.
+        askedUpTo_ = current;
+        askBatch();
+        askBatch();
+    } else if (current >= lastBatchStart_) {
+        askBatch();
+    }
+}
+
+void SlipLookahead::askBatch() {
+    if (askedUpTo_ >= rowCount_)
+        return;
+    std::vector<zx::ProviderRequest> opens;
+    lastBatchStart_ = askedUpTo_;
+    int slips = 0;
+    int row = askedUpTo_;
+    for (; row < rowCount_; ++row) {
+        const QString slip =
+            QString::number(reportes_.valueAt(row, empleado_).toDouble(), 'g', 17) +
+            QLatin1Char('\n') + reportes_.valueAt(row, contrato_).toText().toUpper();
+        if (!slipsAsked_.contains(slip)) {
+            if (slips == kSlipsPerBatch || opens.size() >= kOpensPerBatch)
+                break;
+            slipsAsked_.insert(slip);
+            ++slips;
+            askSlip(row, opens);
+        }
+        askLine(row, opens);
+    }
+    askedUpTo_ = row;
+    connection_->prefetchProviders(std::move(opens));
+}
+
+void SlipLookahead::askPositional(zx::SClientDataSet* dataset, const QList<zx::Value>& values,
+                                  std::vector<zx::ProviderRequest>& opens) {
+    auto found = positional_.find(dataset);
+    if (found == positional_.end())
+        found = positional_.insert(dataset, Positional{dataset->params(), dataset->active()});
+    Positional& state = found.value();
+    if (state.active && ParametrosIguales(state.params, values))
+        return;
+    assignPositional(state.params, values);
+    state.active = true;
+    opens.push_back(
+        zx::ProviderRequest{dataset->providerName(), dataset->commandText(), state.params});
+}
+
+void SlipLookahead::askSlip(int row, std::vector<zx::ProviderRequest>& opens) {
+    const zx::Value empleado = reportes_.valueAt(row, empleado_);
+    const zx::Value contrato = reportes_.valueAt(row, contrato_);
+    const zx::Value empresa(empresa_);
+    askPositional(m_.QryBiEmple, {empresa, empleado}, opens);
+    askPositional(m_.QryNmContrSalar, {empresa, empleado, contrato}, opens);
+    for (zx::SClientDataSet* cuentas : {m_.QryNmCuent, m_.QryNmCuent2}) {
+        zx::ProviderRequest open = requestOf(*cuentas);
+        setAccountParams(open.params, empresa_, empleado, contrato);
+        opens.push_back(std::move(open));
+    }
+    askPositional(m_.QryBiHvint, {empresa, empleado, contrato, zx::Value(gDtFechaFin)}, opens);
+    zx::ProviderRequest salario = requestOf(*m_.QryNmHsuel);
+    setSalaryHistoryParams(salario.params, empresa_, empleado, contrato);
+    opens.push_back(std::move(salario));
+}
+
+void SlipLookahead::askLine(int row, std::vector<zx::ProviderRequest>& opens) {
+    if (balanceConcepts_.isEmpty())
+        return;
+    const qint32 concepto = reportes_.valueAt(row, concepto_).toInt();
+    if (!balanceConcepts_.value(concepto, false))
+        return;
+    const zx::Value empleado = reportes_.valueAt(row, empleado_);
+    const zx::Value contrato = reportes_.valueAt(row, contrato_);
+    zx::ProviderRequest novedades = requestOf(*m_.QryNmNoved);
+    setNoveltyParams(novedades.params, empresa_, empleado, contrato);
+    opens.push_back(std::move(novedades));
+    // Asked for although a balance of 0 or less needs no sum: the rows
+    // cannot tell.
+    zx::ProviderRequest suma{m_.QryNmPrenoSaldo->providerName(), balanceStatement_, {}};
+    suma.params.setFromStatement(balanceStatement_);
+    setBalanceSumParams(suma.params, empresa_, empleado, contrato, concepto);
+    opens.push_back(std::move(suma));
+}
+
+}  // namespace payslip
