@@ -1,7 +1,8 @@
 // Prepares the pay slips of the demo payroll through the real server and
 // sets the time against what it cannot beat, measured in the same run:
-//   floor = the round trips made, each at the measured time of a one-row
-//           open on the same connection, plus the same statements run
+//   floor = the round trips made, each at the time of a raw loopback TCP
+//           ping-pong of their average request and answer sizes (no HTTP,
+//           no JSON), plus the statements the datasets opened run once
 //           in-process (QtSql, the server's own statement and answer code)
 //           on the same database file.
 // Each company of the demo is selected and requested in turn, as a clerk
@@ -10,8 +11,9 @@
 // unless --as-seeded is given.
 // Usage: preparation_bench [--as-seeded] [employees...] (default 1000 5000).
 // Exit 1 when a
-// run takes more than 1.5 times its floor or the time per slip grows by more
-// than a third from the smallest to the largest payroll.
+// run takes more than 1.5 times its floor, makes more than 3 round trips a
+// slip, or the time per slip grows by more than a third from the smallest to
+// the largest payroll.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -24,9 +26,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/ping_pong.h"
 #include "payslip/data_module.h"
 #include "payslip/selection_form.h"
 #include "platform/data/params.h"
+#include "platform/remote/dcom_connection.h"
 #include "platform/remote/provider_dataset.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/dialogs.h"
@@ -54,11 +58,14 @@ struct RunResult {
     int employees = 0;
     int slips = 0;
     int lines = 0;
-    int roundTrips = 0;
+    int opens = 0;
+    qint64 roundTrips = 0;
+    qint64 bytesSent = 0;
+    qint64 bytesReceived = 0;
     double requestMs = 0;
-    double oneRowUs = 0;
+    double pingUs = 0;
     double inProcessMs = 0;
-    double floorMs() const { return roundTrips * oneRowUs / 1000.0 + inProcessMs; }
+    double floorMs() const { return double(roundTrips) * pingUs / 1000.0 + inProcessMs; }
 };
 
 QVariant toVariant(const zx::Value& value) {
@@ -98,28 +105,6 @@ void loadModule(const QString& address) {
     gStServerName = QStringLiteral("WNmPlinz.WNmPlinzDmr");
     CrearFormas();
     FrmNmPlinz->Show();
-}
-
-// Microseconds per open of a one-row statement on the module's connection.
-double oneRowOpen(zx::SDCOMConnection* connection, int iterations) {
-    zx::SClientDataSet probe;
-    probe.setObjectName(QStringLiteral("Probe"));
-    probe.setProviderName(QStringLiteral("DtsPReportes"));
-    probe.setRemoteServer(connection);
-    probe.setCommandText(
-        QStringLiteral("SELECT COD_EMPR, NOM_EMPR FROM GN_EMPRE WHERE COD_EMPR = :COD_EMPR"));
-    probe.paramByName(QStringLiteral("COD_EMPR")).setAsInteger(1);
-    for (int i = 0; i < 50; ++i) {
-        probe.close();
-        probe.open();
-    }
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < iterations; ++i) {
-        probe.close();
-        probe.open();
-    }
-    return double(timer.nsecsElapsed()) / 1000.0 / iterations;
 }
 
 // The recorded statements once more, in this process, as the server runs
@@ -235,7 +220,6 @@ RunResult run(int employees, bool withStatistics) {
             }
         };
     }
-    result.oneRowUs = oneRowOpen(FrmNmPlinz->DCOMCnction, 2000);
 
     gDtFechaIni = zx::DateTime::fromQDate(QDate(2024, 2, 1));
     gDtFechaFin = zx::DateTime::fromQDate(QDate(2024, 3, 31));
@@ -255,6 +239,7 @@ RunResult run(int employees, bool withStatistics) {
         // From the request to the end of the preparation, when its progress
         // window goes; showing the report is not timed.
         recording = true;
+        const zx::SDCOMConnection::Traffic before = FrmNmPlinz->DCOMCnction->traffic();
         QElapsedTimer timer;
         qint64 prepared = -1;
         ProgressWatch watch([&] { prepared = timer.nsecsElapsed(); });
@@ -262,6 +247,10 @@ RunResult run(int employees, bool withStatistics) {
         zx::application().guard([] { FrmNmPlinz->BitBtnReporte(FrmNmPlinz->BitBtnPrelimin); });
         result.requestMs += double(prepared < 0 ? timer.nsecsElapsed() : prepared) / 1e6;
         recording = false;
+        const zx::SDCOMConnection::Traffic after = FrmNmPlinz->DCOMCnction->traffic();
+        result.roundTrips += after.requests - before.requests;
+        result.bytesSent += after.bytesSent - before.bytesSent;
+        result.bytesReceived += after.bytesReceived - before.bytesReceived;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window != FrmNmPlinz) {
                 window->close();
@@ -271,8 +260,16 @@ RunResult run(int employees, bool withStatistics) {
         result.slips += m.CdsReporte->recordCount();
         m.CdsReporteD->forEachRecord([&result](const zx::Record&) { ++result.lines; });
     }
-    result.roundTrips = int(recorded.size());
+    result.opens = int(recorded.size());
     LiberarModulo();
+    if (result.roundTrips > 0) {
+        // Request line and headers, status line and headers, as the server
+        // benchmark counts them.
+        const size_t request = size_t(result.bytesSent / result.roundTrips) + 160;
+        const size_t answer = size_t(result.bytesReceived / result.roundTrips) + 130;
+        zx::bench::PingPong pingPong;
+        result.pingUs = pingPong.exchangeUs(request, answer, 500);
+    }
     result.inProcessMs = inProcess(server.payroll().sqliteFile(), recorded);
     if (qEnvironmentVariableIsSet("ZX_BENCH_DETAIL")) {
         QMap<QString, std::array<double, 3>> byProvider;
@@ -318,8 +315,8 @@ int main(int argc, char** argv) {
         results.push_back(run(employees, withStatistics));
     }
 
-    std::printf("%9s %6s %7s %10s %8s %8s %8s %9s %9s %9s %6s\n", "employees", "slips", "lines",
-                "time ms", "ms/slip", "rt/slip", "rt/line", "1-row us", "in-proc", "floor ms",
+    std::printf("%9s %6s %7s %10s %8s %8s %8s %8s %9s %9s %9s %6s\n", "employees", "slips", "lines",
+                "time ms", "ms/slip", "opens", "rt", "rt/slip", "ping us", "in-proc", "floor ms",
                 "ratio");
     bool ok = true;
     for (const RunResult& r : results) {
@@ -328,11 +325,12 @@ int main(int argc, char** argv) {
             continue;
         }
         const double ratio = r.requestMs / r.floorMs();
-        std::printf("%9d %6d %7d %10.1f %8.3f %8.2f %8.3f %9.1f %9.1f %9.1f %6.2f\n", r.employees,
-                    r.slips, r.lines, r.requestMs, r.requestMs / r.slips,
-                    double(r.roundTrips) / r.slips, double(r.roundTrips) / r.lines, r.oneRowUs,
-                    r.inProcessMs, r.floorMs(), ratio);
-        ok = ok && ratio <= 1.5;
+        const double perSlip = double(r.roundTrips) / r.slips;
+        std::printf("%9d %6d %7d %10.1f %8.3f %8d %8lld %8.2f %9.1f %9.1f %9.1f %6.2f\n",
+                    r.employees, r.slips, r.lines, r.requestMs, r.requestMs / r.slips, r.opens,
+                    static_cast<long long>(r.roundTrips), perSlip, r.pingUs, r.inProcessMs,
+                    r.floorMs(), ratio);
+        ok = ok && ratio <= 1.5 && perSlip <= 3.0;
     }
     if (results.size() >= 2 && results.front().slips > 0 && results.back().slips > 0) {
         const double growth = (results.back().requestMs / results.back().slips) /

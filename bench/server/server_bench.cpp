@@ -1,15 +1,12 @@
 // Measures, in one run, a provider open against what it cannot beat:
 //   (a) a one-row open on a kept-alive connection against a raw loopback TCP
-//       ping-pong of the same request and answer sizes (target: at most 2x);
+//       ping-pong of the same request and answer sizes, measured in
+//       interleaved rounds and judged by the median of the per-round ratios
+//       (target: at most 2x);
 //   (b) a 20,000-row selection of NM_PRENO, all columns, against reading the
 //       same rows in-process with QtSql from the same file (at most 3x).
 // Usage: server_bench [employees=5000] [iterations=2000]. Exit 1 when a
 // target is missed.
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -20,9 +17,9 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
+#include "bench/support/ping_pong.h"
 #include "platform/remote/dcom_connection.h"
 #include "platform/remote/provider_dataset.h"
 #include "platform/remote/wire_client.h"
@@ -32,66 +29,10 @@
 
 namespace {
 
-bool sendAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, 0);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool readAll(int fd, char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Microseconds per round trip of request bytes out and answer bytes back.
-double pingPong(size_t requestSize, size_t answerSize, int iterations) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener, 1);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    const int one = 1;
-    std::thread echo([&] {
-        const int peer = ::accept(listener, nullptr, nullptr);
-        ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        std::vector<char> in(requestSize), out(answerSize, 'x');
-        while (readAll(peer, in.data(), in.size()) && sendAll(peer, out.data(), out.size())) {
-        }
-        ::close(peer);
-    });
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    std::vector<char> request(requestSize, 'r'), answer(answerSize);
-    for (int i = 0; i < 200; ++i) {
-        sendAll(client, request.data(), request.size());
-        readAll(client, answer.data(), answer.size());
-    }
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < iterations; ++i) {
-        sendAll(client, request.data(), request.size());
-        readAll(client, answer.data(), answer.size());
-    }
-    const double us = double(timer.nsecsElapsed()) / 1000.0 / iterations;
-    ::close(client);
-    echo.join();
-    ::close(listener);
-    return us;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 template <typename F>
@@ -162,14 +103,25 @@ int main(int argc, char** argv) {
         employee.close();
         employee.open();
     }
+    // Rounds of opens and ping-pongs in turn, so that a slow moment of the
+    // machine falls on both sides of a ratio.
+    constexpr int kRounds = 15;
+    const int perRound = std::max(1, iterations / kRounds);
+    zx::bench::PingPong pingPong;
+    std::vector<double> openRounds, pingRounds, ratios;
     QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < iterations; ++i) {
-        employee.close();
-        employee.open();
+    for (int round = 0; round < kRounds; ++round) {
+        timer.start();
+        for (int i = 0; i < perRound; ++i) {
+            employee.close();
+            employee.open();
+        }
+        openRounds.push_back(double(timer.nsecsElapsed()) / 1000.0 / perRound);
+        pingRounds.push_back(pingPong.exchangeUs(requestSize, answerSize, perRound));
+        ratios.push_back(openRounds.back() / pingRounds.back());
     }
-    const double openUs = double(timer.nsecsElapsed()) / 1000.0 / iterations;
-    const double pingUs = pingPong(requestSize, answerSize, iterations);
+    const double openUs = median(openRounds);
+    const double pingUs = median(pingRounds);
     // The HTTP library's own round trip, for the record: no database, no JSON work.
     zx::WireClient bare(server.address());
     for (int i = 0; i < 200; ++i)
@@ -178,11 +130,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < iterations; ++i)
         bare.get("/hello");
     const double helloUs = double(timer.nsecsElapsed()) / 1000.0 / iterations;
-    const double ratioA = openUs / pingUs;
+    const double ratioA = median(ratios);
     std::printf(
-        "(a) one-row provider open: %.1f us; TCP ping-pong %zu/%zu bytes: %.1f us; "
-        "ratio %.2f (target <= 2) %s; bare HTTP round trip (GET /hello): %.1f us\n",
-        openUs, requestSize, answerSize, pingUs, ratioA, ratioA <= 2.0 ? "PASS" : "MISS", helloUs);
+        "(a) one-row provider open: %.1f us; TCP ping-pong %zu/%zu bytes: %.1f us (medians of %d "
+        "rounds); median of the round ratios %.2f (from %.2f to %.2f; target <= 2) %s; bare "
+        "HTTP round trip (GET /hello): %.1f us\n",
+        openUs, requestSize, answerSize, pingUs, kRounds, ratioA,
+        *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()), ratioA <= 2.0 ? "PASS" : "MISS", helloUs);
 
     // (b) 20,000 rows of NM_PRENO, all columns.
     const QString statement = QStringLiteral(
