@@ -283,7 +283,7 @@ void reportPages(benchmark::State& state, double pages, const QString& path) {
     state.counters["image_objects"] = imageObjects(path);
     // What one page holds: texts drawn, and rules (frame sides and lines).
     int texts = 0, rules = 0;
-    for (const DrawOp& op : fixture().report.prepared().pages.at(0).ops) {
+    for (const DrawOp& op : fixture().report.prepared().page(0)->ops) {
         if (op.kind == DrawOp::Kind::Line)
             ++rules;
         if (op.kind != DrawOp::Kind::Text)

@@ -16,9 +16,9 @@ namespace zx::report {
 
 namespace {
 
-QPageSize pageSizeOf(const PreparedPage& page) {
-    return QPageSize(QSizeF(toMm(page.size.width()), toMm(page.size.height())),
-                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+QPageSize pageSizeOf(QSizeF size) {
+    return QPageSize(QSizeF(toMm(size.width()), toMm(size.height())), QPageSize::Millimeter,
+                     QString(), QPageSize::ExactMatch);
 }
 
 QByteArray pdfText(const QString& text) {
@@ -30,17 +30,24 @@ QByteArray pdfText(const QString& text) {
     return out;
 }
 
+// The trailer Qt's writer ends the file with fits in this many bytes.
+constexpr qint64 kTrailerBytes = 4096;
+
 // Qt's writer sets only title and creator; author and subject are added by
 // an incremental update that gives the document a new information object.
+// Only the trailer is read: the document may be far larger than memory
+// should hold.
 void addDocumentInfo(const QString& path, const PdfSettings& settings) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         throw Error(QStringLiteral("No se puede escribir el archivo %1").arg(path));
-    const QByteArray pdf = file.readAll();
+    const qint64 fileSize = file.size();
+    if (!file.seek(std::max<qint64>(0, fileSize - kTrailerBytes)))
+        throw Error(QStringLiteral("No se puede completar el archivo %1").arg(path));
     static const QRegularExpression startXref(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
     static const QRegularExpression size(QStringLiteral("/Size\\s+(\\d+)"));
     static const QRegularExpression root(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
-    const QString tail = QString::fromLatin1(pdf.right(4096));
+    const QString tail = QString::fromLatin1(file.read(kTrailerBytes));
     auto xrefMatch = startXref.match(tail);
     auto sizeMatch = size.match(tail);
     auto rootMatch = root.match(tail);
@@ -48,7 +55,7 @@ void addDocumentInfo(const QString& path, const PdfSettings& settings) {
         throw Error(QStringLiteral("No se puede completar el archivo %1").arg(path));
     const int object = sizeMatch.captured(1).toInt();
     QByteArray update;
-    const qint64 objectOffset = pdf.size() + 1;
+    const qint64 objectOffset = fileSize + 1;
     update += "\n";
     update += QByteArray::number(object) + " 0 obj\n<<";
     if (!settings.title.isEmpty())
@@ -58,14 +65,14 @@ void addDocumentInfo(const QString& path, const PdfSettings& settings) {
     update += " /Creator " + pdfText(settings.creator);
     update += " /Producer " + pdfText(settings.creator);
     update += " >>\nendobj\n";
-    const qint64 xrefOffset = pdf.size() + update.size();
+    const qint64 xrefOffset = fileSize + update.size();
     update += "xref\n" + QByteArray::number(object) + " 1\n";
     update += QByteArray::number(objectOffset).rightJustified(10, '0') + " 00000 n \n";
     update += "trailer\n<< /Size " + QByteArray::number(object + 1) + " /Root " +
               rootMatch.captured(1).toLatin1() + " /Info " + QByteArray::number(object) +
               " 0 R /Prev " + xrefMatch.captured(1).toLatin1() + " >>\nstartxref\n" +
               QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    if (file.write(update) != update.size())
+    if (!file.seek(fileSize) || file.write(update) != update.size() || !file.flush())
         throw Error(QStringLiteral("No se puede escribir el archivo %1").arg(path));
 }
 
@@ -127,9 +134,9 @@ void addViewerPreferences(const QString& path) {
 }  // namespace
 
 void renderPages(const PreparedReport& report, QPagedPaintDevice& device) {
-    if (report.pages.empty())
+    if (report.isEmpty())
         return;
-    device.setPageLayout(QPageLayout(pageSizeOf(report.pages[0]), QPageLayout::Portrait,
+    device.setPageLayout(QPageLayout(pageSizeOf(report.pageSize(0)), QPageLayout::Portrait,
                                      QMarginsF(), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device))
@@ -137,8 +144,8 @@ void renderPages(const PreparedReport& report, QPagedPaintDevice& device) {
     const double scale = device.logicalDpiX() / 96.0;
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0) {
-            if (report.pages[i].size != report.pages[i - 1].size)
-                device.setPageSize(pageSizeOf(report.pages[i]));
+            if (report.pageSize(i) != report.pageSize(i - 1))
+                device.setPageSize(pageSizeOf(report.pageSize(i)));
             device.newPage();
         }
         painter.save();
@@ -150,7 +157,7 @@ void renderPages(const PreparedReport& report, QPagedPaintDevice& device) {
 }
 
 void exportPdf(const PreparedReport& report, const QString& path, const PdfSettings& settings) {
-    if (report.pages.empty())
+    if (report.isEmpty())
         throw Error(QStringLiteral("El informe no tiene páginas"));
     {
         QPdfWriter writer(path);

@@ -4,17 +4,64 @@
 #include <QPainter>
 #include <QPen>
 
+#include "platform/report/page_rules.h"
+#include "platform/report/page_spool.h"
 #include "platform/report/text_layout.h"
 #include "platform/runtime/exceptions.h"
 
 namespace zx::report {
 
+PreparedReport::PreparedReport() = default;
+
+PreparedReport::~PreparedReport() = default;
+
 void PreparedReport::clear() {
-    pages.clear();
+    pages_.clear();
+    spool_.reset();
+    lastRead_.reset();
+    lastReadIndex_ = -1;
     fonts.clear();
     images.clear();
     fontByKey_.clear();
     imageByData_.clear();
+}
+
+std::shared_ptr<const PreparedPage> PreparedReport::page(int page) const {
+    const Slot& slot = pages_.at(page);
+    if (slot.resident)
+        return slot.resident;
+    if (lastReadIndex_ != page) {
+        lastRead_.reset();
+        lastRead_ = std::make_shared<const PreparedPage>(spool_->read(slot.offset, slot.length));
+        lastReadIndex_ = page;
+    }
+    return lastRead_;
+}
+
+PreparedPage& PreparedReport::addPage(QSizeF size) {
+    if (!pages_.empty())
+        finishLastPage();
+    Slot slot;
+    slot.size = size;
+    slot.resident = std::make_shared<PreparedPage>();
+    slot.resident->size = size;
+    pages_.push_back(std::move(slot));
+    return *pages_.back().resident;
+}
+
+void PreparedReport::finishLastPage() {
+    if (pages_.empty() || !pages_.back().resident)
+        return;
+    Slot& slot = pages_.back();
+    finishPage(*slot.resident);
+    if (pageCount() <= residentPages_)
+        return;
+    if (!spool_)
+        spool_ = std::make_unique<PageSpool>();
+    const auto [offset, length] = spool_->append(*slot.resident);
+    slot.offset = offset;
+    slot.length = length;
+    slot.resident.reset();
 }
 
 QFont makeFont(int pixels, bool bold) {
@@ -66,7 +113,7 @@ int PreparedReport::imageIndex(const QByteArray& encoded) {
 
 QString PreparedReport::pageText(int page) const {
     QString out;
-    for (const DrawOp& op : pages.at(page).ops) {
+    for (const DrawOp& op : this->page(page)->ops) {
         if (op.kind == DrawOp::Kind::Text && !op.text.isEmpty()) {
             out += op.text;
             out += QLatin1Char('\n');
@@ -89,28 +136,44 @@ QPen rulePen() {
     return pen;
 }
 
-void drawRule(QPainter& painter, const QLineF& line) {
+void drawRule(QPainter& painter, const QLineF& line, double width = kRuleWidth) {
     const double length = line.length();
     if (length <= 0) {
         painter.drawLine(line);
         return;
     }
-    const QPointF half = (line.p2() - line.p1()) * (kRuleWidth / 2 / length);
+    const QPointF half = (line.p2() - line.p1()) * (width / 2 / length);
     painter.drawLine(QLineF(line.p1() - half, line.p2() + half));
+}
+
+void drawSides(QPainter& painter, const QRectF& r, unsigned sides) {
+    if (sides & FrameLeft)
+        drawRule(painter, QLineF(r.topLeft(), r.bottomLeft()));
+    if (sides & FrameRight)
+        drawRule(painter, QLineF(r.topRight(), r.bottomRight()));
+    if (sides & FrameTop)
+        drawRule(painter, QLineF(r.topLeft(), r.topRight()));
+    if (sides & FrameBottom)
+        drawRule(painter, QLineF(r.bottomLeft(), r.bottomRight()));
 }
 
 }  // namespace
 
 void paintPage(QPainter& painter, const PreparedReport& report, int page) {
-    const PreparedPage& p = report.pages.at(page);
-    painter.setPen(rulePen());
+    paintPage(painter, report, *report.page(page));
+}
+
+void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPage& p) {
+    QPen pen = rulePen();
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     std::vector<double> lineHeights(report.fonts.size(), -1);
     int currentFont = -1;
     for (const DrawOp& op : p.ops) {
         switch (op.kind) {
             case DrawOp::Kind::Line:
-                drawRule(painter, QLineF(op.rect.topLeft(), op.rect.bottomRight()));
+                if (!p.finished || op.ownRules)
+                    drawRule(painter, QLineF(op.rect.topLeft(), op.rect.bottomRight()));
                 break;
             case DrawOp::Kind::Image:
                 if (op.image >= 0)
@@ -118,14 +181,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
                 break;
             case DrawOp::Kind::Text: {
                 const QRectF& r = op.rect;
-                if (op.frame & FrameLeft)
-                    drawRule(painter, QLineF(r.topLeft(), r.bottomLeft()));
-                if (op.frame & FrameRight)
-                    drawRule(painter, QLineF(r.topRight(), r.bottomRight()));
-                if (op.frame & FrameTop)
-                    drawRule(painter, QLineF(r.topLeft(), r.topRight()));
-                if (op.frame & FrameBottom)
-                    drawRule(painter, QLineF(r.bottomLeft(), r.bottomRight()));
+                drawSides(painter, r, p.finished ? op.ownRules : op.frame);
                 if (op.text.isEmpty())
                     break;
                 if (op.direct) {
@@ -161,6 +217,15 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page) {
                 break;
             }
         }
+    }
+    // Same colour throughout, so drawing the rules last changes no pixel.
+    painter.setPen(pen);
+    for (const Rule& rule : p.rules) {
+        if (rule.width != pen.widthF()) {
+            pen.setWidthF(rule.width);
+            painter.setPen(pen);
+        }
+        drawRule(painter, rule.line, rule.width);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/report/report_objects.h"
@@ -28,10 +30,14 @@ struct DrawOp {
     bool wrap = true;
     bool direct = false;  // one line that fits: drawn at textOrigin without layout
     quint8 frame = 0;     // FrameSide flags
-    quint16 font = 0;     // index into PreparedReport::fonts
-    int image = -1;       // index into PreparedReport::images
-    QRectF rect;          // cell box; for a line, from its top-left to bottom-right corner
-    QPointF textOrigin;   // baseline start of a direct text, from the box's top-left corner
+    // On a finished page: the frame sides (for a line, any bit) the op still
+    // draws itself, because an image drawn after it covers them; the others
+    // are among the page's rules.
+    quint8 ownRules = 0;
+    quint16 font = 0;    // index into PreparedReport::fonts
+    int image = -1;      // index into PreparedReport::images
+    QRectF rect;         // cell box; for a line, from its top-left to bottom-right corner
+    QPointF textOrigin;  // baseline start of a direct text, from the box's top-left corner
     QString text;
 };
 
@@ -42,21 +48,61 @@ struct PrintedBand {
     double height = 0;
 };
 
+// Rules and frames are one unit wide, the layouts' one-pixel frame at 96 dpi
+// (0.75 pt), on screen, paper and PDF alike.
+constexpr double kRuleWidth = 1.0;
+
+// A frame side or a line of a finished page.
+struct Rule {
+    QLineF line;
+    double width = kRuleWidth;
+};
+
 struct PreparedPage {
     QSizeF size;  // paper, in units
     std::vector<DrawOp> ops;
     std::vector<PrintedBand> bands;
+    // Once finished, the frame sides and lines are drawn as these rules,
+    // touching collinear ones joined, after the ops.
+    bool finished = false;
+    std::vector<Rule> rules;
 };
+
+class PageSpool;
 
 // The outcome of a run: pages of drawing operations, with fonts and images
 // kept once for all pages, so that an image on every page is one image.
+// Beyond the first residentPages() pages, finished pages are kept in a
+// temporary file and read back when asked for, so that a long run does not
+// hold every page in memory.
 class PreparedReport {
   public:
-    std::vector<PreparedPage> pages;
     std::vector<QFont> fonts;
     std::vector<QImage> images;
 
-    int pageCount() const { return int(pages.size()); }
+    PreparedReport();
+    ~PreparedReport();
+    PreparedReport(const PreparedReport&) = delete;
+    PreparedReport& operator=(const PreparedReport&) = delete;
+
+    int pageCount() const { return int(pages_.size()); }
+    bool isEmpty() const { return pages_.empty(); }
+    QSizeF pageSize(int page) const { return pages_.at(page).size; }
+    // The page, read back from the temporary file when it is kept there
+    // (Error when that fails). The last page read stays at hand.
+    std::shared_ptr<const PreparedPage> page(int page) const;
+    bool isSpooled(int page) const { return !pages_.at(page).resident; }
+
+    // While a run fills pages: starts a page after finishing the last one.
+    PreparedPage& addPage(QSizeF size);
+    PreparedPage& lastPage() { return *pages_.back().resident; }
+    // Joins the last page's rules and moves it to the file when it is
+    // beyond the resident pages. Error when the file cannot be written.
+    void finishLastPage();
+
+    int residentPages() const { return residentPages_; }
+    void setResidentPages(int pages) { residentPages_ = std::max(0, pages); }
+
     void clear();
     int fontIndex(int pixels, bool bold);
     // The same encoded image gives the same index (and the same QImage).
@@ -65,6 +111,18 @@ class PreparedReport {
     QString pageText(int page) const;
 
   private:
+    struct Slot {
+        QSizeF size;
+        std::shared_ptr<PreparedPage> resident;  // null when in the file
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+
+    std::vector<Slot> pages_;
+    int residentPages_ = 100;
+    std::unique_ptr<PageSpool> spool_;
+    mutable std::shared_ptr<const PreparedPage> lastRead_;
+    mutable int lastReadIndex_ = -1;
     QHash<int, int> fontByKey_;
     QHash<QByteArray, int> imageByData_;
 };
@@ -81,10 +139,6 @@ inline QRectF textArea(const QRectF& cell) {
     return area;
 }
 
-// Rules and frames are one unit wide, the layouts' one-pixel frame at 96 dpi
-// (0.75 pt), on screen, paper and PDF alike.
-constexpr double kRuleWidth = 1.0;
-
 QFont makeFont(int pixels, bool bold);
 // Error naming the font really found when it is neither Arial nor one of its
 // metric twins: texts would be measured and drawn with other widths and no
@@ -94,5 +148,6 @@ void checkTextFont(const QFont& font = makeFont(11, false));
 // The one painter routine of screen, printer and PDF. The painter's
 // coordinates are units (scale it before calling).
 void paintPage(QPainter& painter, const PreparedReport& report, int page);
+void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPage& page);
 
 }  // namespace zx::report

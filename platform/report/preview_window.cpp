@@ -37,8 +37,8 @@ class PageView : public QWidget {
 
     void refresh() {
         const PreparedReport& report = window_.report();
-        QSizeF size =
-            report.pages.empty() ? QSizeF(794, 1123) : report.pages[window_.pageIndex()].size;
+        const int page = window_.pageIndex();
+        QSizeF size = page < report.pageCount() ? report.pageSize(page) : QSizeF(794, 1123);
         resize((size * scale()).toSize());
         update();
     }
@@ -48,7 +48,7 @@ class PageView : public QWidget {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         const PreparedReport& report = window_.report();
-        if (report.pages.empty())
+        if (window_.pageIndex() >= report.pageCount())
             return;
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
@@ -64,7 +64,7 @@ class PageView : public QWidget {
     PreviewWindow& window_;
 };
 
-PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
+PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidget* parent)
     : QWidget(parent), report_(std::move(report)) {
     setObjectName(QStringLiteral("frxPreview"));
     setWindowTitle(QStringLiteral("Vista preliminar"));
@@ -96,7 +96,7 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
         "ActNext", QStringLiteral("Siguiente"), [this] { setPageIndex(page_ + 1); },
         QKeySequence(Qt::Key_PageDown));
     add(
-        "ActLast", QStringLiteral("Última"), [this] { setPageIndex(report_.pageCount() - 1); },
+        "ActLast", QStringLiteral("Última"), [this] { setPageIndex(report_->pageCount() - 1); },
         QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addSeparator();
     add(
@@ -136,9 +136,9 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
 PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::setPageIndex(int index) {
-    if (report_.pages.empty())
+    if (report_->isEmpty())
         return;
-    index = std::clamp(index, 0, report_.pageCount() - 1);
+    index = std::clamp(index, 0, report_->pageCount() - 1);
     if (index != page_) {
         page_ = index;
         found_ = {};
@@ -153,8 +153,8 @@ void PreviewWindow::setZoom(double zoom) {
 
 void PreviewWindow::updateView() {
     pageLabel_->setText(QStringLiteral("%1 / %2")
-                            .arg(report_.pages.empty() ? 0 : page_ + 1)
-                            .arg(report_.pageCount()));
+                            .arg(report_->isEmpty() ? 0 : page_ + 1)
+                            .arg(report_->pageCount()));
     view_->refresh();
 }
 
@@ -163,8 +163,9 @@ bool PreviewWindow::find(const QString& text) {
         return false;
     // A repeated search goes on after the last hit.
     int startOp = findPage_ == page_ ? findOp_ + 1 : 0;
-    for (int p = page_; p < report_.pageCount(); ++p) {
-        const auto& ops = report_.pages[p].ops;
+    for (int p = page_; p < report_->pageCount(); ++p) {
+        const std::shared_ptr<const PreparedPage> page = report_->page(p);
+        const auto& ops = page->ops;
         for (int i = p == page_ ? startOp : 0; i < int(ops.size()); ++i) {
             if (ops[i].kind == DrawOp::Kind::Text &&
                 ops[i].text.contains(text, Qt::CaseInsensitive)) {
@@ -184,7 +185,7 @@ bool PreviewWindow::find(const QString& text) {
 
 void PreviewWindow::print(QPrinter* printer) {
     if (printer) {
-        renderPages(report_, *printer);
+        renderPages(*report_, *printer);
         return;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -192,7 +193,7 @@ void PreviewWindow::print(QPrinter* printer) {
         throw Error(QStringLiteral("No hay una impresora predeterminada"));
     QPrinter device(info, QPrinter::HighResolution);
     device.setDocName(windowTitle());
-    renderPages(report_, device);
+    renderPages(*report_, device);
 }
 
 std::optional<QString> PreviewWindow::askFile(const QString& title, const QString& filter,
@@ -208,7 +209,7 @@ void PreviewWindow::exportPdf() {
     if (auto path = askFile(QStringLiteral("Exportar a PDF"), QStringLiteral("PDF (*.pdf)"),
                             QStringLiteral("pdf"))) {
         HourGlass wait;
-        zx::report::exportPdf(report_, *path);
+        zx::report::exportPdf(*report_, *path);
     }
 }
 
@@ -216,7 +217,7 @@ void PreviewWindow::exportXlsx() {
     if (auto path = askFile(QStringLiteral("Exportar a Excel"), QStringLiteral("Excel (*.xlsx)"),
                             QStringLiteral("xlsx"))) {
         HourGlass wait;
-        zx::report::exportXlsx(report_, *path);
+        zx::report::exportXlsx(*report_, *path);
     }
 }
 
@@ -224,7 +225,7 @@ void PreviewWindow::exportRtf() {
     if (auto path = askFile(QStringLiteral("Exportar a RTF"),
                             QStringLiteral("Texto enriquecido (*.rtf)"), QStringLiteral("rtf"))) {
         HourGlass wait;
-        zx::report::exportRtf(report_, *path);
+        zx::report::exportRtf(*report_, *path);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "platform/report/prepared_report.h"
@@ -23,11 +24,11 @@ class PageView;
 class PreviewWindow : public QWidget {
     Q_OBJECT
   public:
-    // Keeps its own copy of the pages, so it outlives a new run of the report.
-    explicit PreviewWindow(PreparedReport report, QWidget* parent = nullptr);
+    // Shares the pages, so they outlive a new run of the report.
+    explicit PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    const PreparedReport& report() const { return report_; }
+    const PreparedReport& report() const { return *report_; }
     int pageIndex() const { return page_; }  // 0-based
     void setPageIndex(int index);
     double zoom() const { return zoom_; }  // 1.0 is 100 %
@@ -53,7 +54,7 @@ class PreviewWindow : public QWidget {
     std::optional<QString> askFile(const QString& title, const QString& filter,
                                    const QString& extension);
 
-    PreparedReport report_;
+    std::shared_ptr<const PreparedReport> report_;
     int page_ = 0;
     double zoom_ = 1.0;
     QRectF found_;

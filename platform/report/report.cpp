@@ -20,7 +20,10 @@ Band& Page::addBand(BandKind kind, const QString& name) {
     return *bands_.back();
 }
 
-Report::Report(QString name) : name_(std::move(name)), page_(QStringLiteral("Page1")) {}
+Report::Report(QString name)
+    : name_(std::move(name)),
+      page_(QStringLiteral("Page1")),
+      prepared_(std::make_shared<PreparedReport>()) {}
 
 Report::~Report() = default;
 
@@ -196,15 +199,23 @@ void Report::prepare(bool clearLast) {
     if (engine_)
         throw Error(QStringLiteral("El informe %1 ya se está preparando").arg(name_));
     checkTextFont();
-    if (clearLast)
-        prepared_.clear();
+    if (clearLast) {
+        // A preview still showing the last pages keeps them.
+        if (prepared_.use_count() > 1) {
+            const int resident = prepared_->residentPages();
+            prepared_ = std::make_shared<PreparedReport>();
+            prepared_->setResidentPages(resident);
+        } else {
+            prepared_->clear();
+        }
+    }
     Engine engine(*this);
     engine_ = &engine;
     try {
         engine.run();
     } catch (...) {
         engine_ = nullptr;
-        prepared_.clear();
+        prepared_->clear();
         throw;
     }
     engine_ = nullptr;
@@ -212,8 +223,14 @@ void Report::prepare(bool clearLast) {
 
 PreviewWindow* Report::showReport(bool clearLast, QWidget* parent) {
     prepare(clearLast);
-    auto* window = new PreviewWindow(prepared_, parent);  // the window keeps its own copy
+    auto* window = new PreviewWindow(prepared_, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Both layouts' pages would otherwise stay after their previews close.
+    QObject::connect(window, &QObject::destroyed,
+                     [shown = std::weak_ptr<PreparedReport>(prepared_)] {
+                         if (auto pages = shown.lock())
+                             pages->clear();
+                     });
     if (onPreview)
         onPreview(*window);
     window->show();

@@ -162,10 +162,12 @@ class Report {
     // raises ends the run and leaves this call; the prepared pages are then
     // dropped.
     void prepare(bool clearLast = true);
-    const PreparedReport& prepared() const { return prepared_; }
-    PreparedReport& prepared() { return prepared_; }
+    const PreparedReport& prepared() const { return *prepared_; }
+    PreparedReport& prepared() { return *prepared_; }
 
-    // Prepares and opens the preview window (deleted when closed).
+    // Prepares and opens the preview window (deleted when closed). The
+    // window shares the prepared pages; closing it frees them, unless a new
+    // run has taken their place.
     PreviewWindow* showReport(bool clearLast = true, QWidget* parent = nullptr);
 
   private:
@@ -178,7 +180,7 @@ class Report {
     std::vector<Variable> variables_;
     std::vector<FunctionDecl> functions_;
     std::map<QString, Event> events_;
-    PreparedReport prepared_;
+    std::shared_ptr<PreparedReport> prepared_;
     Engine* engine_ = nullptr;  // the run in progress
 };
 

@@ -29,7 +29,7 @@ Field& linkedField(const Report& report, const QString& link, const QString& nam
 
 }  // namespace
 
-Engine::Engine(Report& report) : report_(report), out_(report.prepared_) {
+Engine::Engine(Report& report) : report_(report), out_(*report.prepared_) {
     const Page& page = report_.page();
     left_ = fromMm(page.leftMarginMm());
     top_ = fromMm(page.topMarginMm());
@@ -60,13 +60,12 @@ void Engine::run() {
         if (band->isDataBand() && !band->master())
             runDataBand(*band);
     }
+    out_.finishLastPage();
 }
 
 void Engine::newPage() {
-    PreparedPage page;
     const QSizeF paper = report_.page().paperMm();
-    page.size = QSizeF(fromMm(paper.width()), fromMm(paper.height()));
-    out_.pages.push_back(std::move(page));
+    out_.addPage(QSizeF(fromMm(paper.width()), fromMm(paper.height())));
     y_ = top_;
     pageHasContent_ = false;
 }
@@ -279,7 +278,7 @@ void Engine::printBand(Band& band) {
 
     if (pageHasContent_ && (band.startNewPage() || y_ + height > bottom_ + 0.01))
         newPage();
-    PreparedPage& page = out_.pages.back();
+    PreparedPage& page = out_.lastPage();
     const QPointF origin(left_, y_);
     for (Placed& p : placed) {
         DrawOp op;

@@ -17,7 +17,7 @@ class Engine {
 
     void run();
     void showBand(Band& band) { printBand(band); }
-    int pageNo() const { return int(out_.pages.size()); }
+    int pageNo() const { return out_.pageCount(); }
 
   private:
     struct Placed {

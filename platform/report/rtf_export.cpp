@@ -67,7 +67,7 @@ class RtfWriter {
         : report_(report), settings_(settings) {}
 
     QByteArray write() {
-        const QSizeF paper = report_.pages.empty() ? QSizeF(794, 1123) : report_.pages[0].size;
+        const QSizeF paper = report_.isEmpty() ? QSizeF(794, 1123) : report_.pageSize(0);
         out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}";
         out_ += "{\\colortbl;\\red0\\green0\\blue0;}";
         out_ += "{\\info{\\author " + escaped(settings_.creator) + "}{\\operator " +
@@ -77,7 +77,7 @@ class RtfWriter {
         for (int i = 0; i < report_.pageCount(); ++i) {
             if (i > 0)
                 out_ += "\\page\n";
-            writePage(report_.pages[i]);
+            writePage(*report_.page(i));
             out_ += "\\pard\\plain\\par\n";
         }
         out_ += "}\n";
@@ -160,7 +160,7 @@ QByteArray rtfDocument(const PreparedReport& report, const RtfSettings& settings
 }
 
 void exportRtf(const PreparedReport& report, const QString& path, const RtfSettings& settings) {
-    if (report.pages.empty())
+    if (report.isEmpty())
         throw Error(QStringLiteral("El informe no tiene páginas"));
     const QByteArray document = rtfDocument(report, settings);
     QFile file(path);

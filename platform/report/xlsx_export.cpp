@@ -59,12 +59,12 @@ class SheetWriter {
 
     void write() {
         std::vector<double> xs{0};
-        for (const PreparedPage& page : report_.pages) {
-            for (const DrawOp& op : page.ops) {
+        for (int i = 0; i < report_.pageCount(); ++i) {
+            for (const DrawOp& op : report_.page(i)->ops) {
                 xs.push_back(op.rect.left());
                 xs.push_back(op.rect.right());
             }
-            xs.push_back(page.size.width());
+            xs.push_back(report_.pageSize(i).width());
         }
         columns_ = gridLines(std::move(xs));
         for (size_t c = 0; c + 1 < columns_.size(); ++c)
@@ -75,10 +75,10 @@ class SheetWriter {
         worksheet_gridlines(sheet_, LXW_HIDE_ALL_GRIDLINES);
 
         int rowBase = 0;
-        for (const PreparedPage& page : report_.pages) {
+        for (int i = 0; i < report_.pageCount(); ++i) {
             if (rowBase > 0 && breaks_.size() < kMaxPageBreaks)
                 breaks_.push_back(lxw_row_t(rowBase));
-            rowBase += writePage(page, rowBase);
+            rowBase += writePage(*report_.page(i), rowBase);
         }
         if (!breaks_.empty()) {
             breaks_.push_back(0);
@@ -251,7 +251,7 @@ class SheetWriter {
 }  // namespace
 
 void exportXlsx(const PreparedReport& report, const QString& path) {
-    if (report.pages.empty())
+    if (report.isEmpty())
         throw Error(QStringLiteral("El informe no tiene páginas"));
     SheetWriter(report, path).write();
 }

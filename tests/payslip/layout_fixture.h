@@ -136,8 +136,8 @@ class LayoutFixture : public SlipFixture {
 
     static QString flow(const zx::report::PreparedReport& report) {
         QStringList pages;
-        for (const zx::report::PreparedPage& page : report.pages) {
-            pages << flow(page);
+        for (int p = 0; p < report.pageCount(); ++p) {
+            pages << flow(*report.page(p));
         }
         return pages.join(QStringLiteral(" | "));
     }
@@ -146,8 +146,8 @@ class LayoutFixture : public SlipFixture {
     static std::vector<double> heightsMm(const zx::report::PreparedReport& report,
                                          const QString& band) {
         std::vector<double> out;
-        for (const zx::report::PreparedPage& page : report.pages) {
-            for (const zx::report::PrintedBand& b : page.bands) {
+        for (int p = 0; p < report.pageCount(); ++p) {
+            for (const zx::report::PrintedBand& b : report.page(p)->bands) {
                 if (b.name == band) {
                     out.push_back(zx::report::toMm(b.height));
                 }

@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The texts of the cells on every page, in drawing order.
 QStringList cellTexts(const zx::report::PreparedReport& report) {
     QStringList texts;
-    for (const zx::report::PreparedPage& page : report.pages) {
-        for (const zx::report::DrawOp& op : page.ops) {
+    for (int p = 0; p < report.pageCount(); ++p) {
+        for (const zx::report::DrawOp& op : report.page(p)->ops) {
             if (op.kind == zx::report::DrawOp::Kind::Text && !op.text.isEmpty()) {
                 texts << op.text;
             }
@@ -226,7 +226,7 @@ TEST_F(PayslipLayoutsTest, ACompanyNameOverTwoLinesMakesTheHeaderTaller) {
     ASSERT_EQ(header.size(), 1u);
     EXPECT_GT(header[0], 26);
     double nitTop = 0;
-    for (const zx::report::DrawOp& op : prepared.pages[0].ops) {
+    for (const zx::report::DrawOp& op : prepared.page(0)->ops) {
         if (op.text.startsWith(QStringLiteral("NIT: "))) {
             nitTop = zx::report::toMm(op.rect.top()) - 5;  // from the band's top
         }

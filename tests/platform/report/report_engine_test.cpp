@@ -58,13 +58,13 @@ TEST(ReportRun, GroupHeaderAndFooterWrapTheLinesOfEachMasterRecord) {
         EXPECT_NEAR(mm(band->top), e.topMm, kTolMm);
     }
     // The line text sits in its cell at the left margin.
-    const DrawOp* line = findText(out.pages[0], "L2.1");
+    const DrawOp* line = findText(*out.page(0), "L2.1");
     ASSERT_NE(line, nullptr);
     EXPECT_NEAR(mm(line->rect.left()), 10, kTolMm);
     EXPECT_NEAR(mm(line->rect.top()), 39, kTolMm);
     EXPECT_NEAR(mm(line->rect.width()), 79, kTolMm);
     EXPECT_EQ(line->frame, FrameLeft | FrameRight);
-    ASSERT_NE(findText(out.pages[0], "Slip 2"), nullptr);
+    ASSERT_NE(findText(*out.page(0), "Slip 2"), nullptr);
 }
 
 TEST(ReportRun, MasterRecordWithoutLinesPrintsNoGroup) {
@@ -98,14 +98,14 @@ TEST(ReportRun, BeforePrintRunsBeforeTheCellsAreFilledAndAfterPrintBeforeTheChil
         rep.memo(QStringLiteral("MemoText")).setVisible(band.line() != 2);
     });
     rep.bindEvent(QStringLiteral("DetailOnAfterPrint"), [&](ReportObject&) {
-        log << QStringLiteral("D.after@%1").arg(rep.prepared().pages[0].bands.size());
+        log << QStringLiteral("D.after@%1").arg(rep.prepared().page(0)->bands.size());
     });
     rep.bindEvent(QStringLiteral("ChildOnBeforePrint"), [&](ReportObject&) { log << "child"; });
     rep.prepare();
 
     // After-print runs once the line is placed and before its child.
     EXPECT_EQ(log.join(' '), "GH.before D1.before D.after@3 child D2.before! D.after@5 child");
-    const PreparedPage& page = rep.prepared().pages[0];
+    const PreparedPage& page = *rep.prepared().page(0);
     EXPECT_NE(findText(page, "No. 1"), nullptr);
     EXPECT_NE(findText(page, "L1.1"), nullptr);
     EXPECT_EQ(findText(page, "L1.2"), nullptr);  // hidden by the before-print event
@@ -209,10 +209,10 @@ TEST(ReportRun, ShownBandPrintsAtOnceWithItsEventsAndChildren) {
               "MasterData1 GH DetailData1 Extra ExtraChild DetailData1 DetailData1 GF");
     EXPECT_NEAR(mm(findPrinted(out, "Extra")->top), 19, kTolMm);
     EXPECT_NEAR(mm(findPrinted(out, "DetailData1", 1)->top), 27, kTolMm);
-    const DrawOp* line2 = findText(out.pages[0], "L1.2");
+    const DrawOp* line2 = findText(*out.page(0), "L1.2");
     ASSERT_NE(line2, nullptr);
     EXPECT_NEAR(mm(line2->rect.top()), 27, kTolMm);
-    EXPECT_NE(findText(out.pages[0], "shown"), nullptr);
+    EXPECT_NE(findText(*out.page(0), "shown"), nullptr);
     EXPECT_THROW(rep.showBand(extra), Error);  // outside a run
 }
 
@@ -241,7 +241,7 @@ TEST_P(GrowingCells, PushCellsBelowThemAndGrowTheBand) {
     aside.setText(QStringLiteral("aside"));
     layout.report.prepare();
 
-    const PreparedPage& page = layout.report.prepared().pages[0];
+    const PreparedPage& page = *layout.report.prepared().page(0);
     const DrawOp* grown = findText(page, "Compañía de Servicios Generales Limitada");
     const DrawOp* moved = findText(page, "NIT: 900");
     const DrawOp* still = findText(page, "aside");
@@ -274,16 +274,16 @@ TEST(ReportRun, BandThatNoLongerFitsMovesToTheNextPage) {
     ASSERT_EQ(out.pageCount(), 2);
     // 269 mm between the margins: the header (10) and 64 lines of 4 mm fit.
     int lines = 0;
-    for (const PrintedBand& band : out.pages[0].bands)
+    for (const PrintedBand& band : out.page(0)->bands)
         lines += band.name == "DetailData1";
     EXPECT_EQ(lines, 64);
-    EXPECT_NEAR(mm(out.pages[0].bands.back().top), 15 + 63 * 4, kTolMm);
-    EXPECT_EQ(out.pages[1].bands.front().name, "DetailData1");
-    EXPECT_NEAR(mm(out.pages[1].bands.front().top), 5, kTolMm);
-    const DrawOp* first = findText(out.pages[1], "L1.65");
+    EXPECT_NEAR(mm(out.page(0)->bands.back().top), 15 + 63 * 4, kTolMm);
+    EXPECT_EQ(out.page(1)->bands.front().name, "DetailData1");
+    EXPECT_NEAR(mm(out.page(1)->bands.front().top), 5, kTolMm);
+    const DrawOp* first = findText(*out.page(1), "L1.65");
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(mm(first->rect.top()), 5, kTolMm);
-    EXPECT_NEAR(mm(out.pages[1].size.height()), 279, kTolMm);
+    EXPECT_NEAR(mm(out.page(1)->size.height()), 279, kTolMm);
     EXPECT_NEAR(mm(findPrinted(out, "GF")->top), 5 + 6 * 4, kTolMm);
 }
 
@@ -302,7 +302,7 @@ TEST(ReportRun, BandStartingANewPageAtEveryPrint) {
         EXPECT_EQ(page, p);  // the first on the first page
         EXPECT_NEAR(mm(group->top), 5, kTolMm);
     }
-    EXPECT_NE(findText(out.pages[1], "L2.2"), nullptr);
+    EXPECT_NE(findText(*out.page(1), "L2.2"), nullptr);
 }
 
 TEST(ReportRun, PageEventRunsOnceAtTheStartAndPreviousPagesCanBeKept) {
@@ -366,7 +366,7 @@ TEST(ReportRun, PictureIsFittedCentredAndStoredOnce) {
     const PreparedReport& out = layout.report.prepared();
     ASSERT_EQ(out.images.size(), 1u);
     int images = 0;
-    for (const DrawOp& op : out.pages[0].ops) {
+    for (const DrawOp& op : out.page(0)->ops) {
         if (op.kind != DrawOp::Kind::Image)
             continue;
         ++images;

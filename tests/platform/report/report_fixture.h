@@ -120,9 +120,9 @@ struct SlipLayout {
 // Band names of every page, in printing order, pages joined by "|".
 inline QString bandFlow(const PreparedReport& prepared) {
     QStringList pages;
-    for (const PreparedPage& page : prepared.pages) {
+    for (int p = 0; p < prepared.pageCount(); ++p) {
         QStringList names;
-        for (const PrintedBand& band : page.bands)
+        for (const PrintedBand& band : prepared.page(p)->bands)
             names << band.name;
         pages << names.join(QLatin1Char(' '));
     }
@@ -132,7 +132,7 @@ inline QString bandFlow(const PreparedReport& prepared) {
 inline const PrintedBand* findPrinted(const PreparedReport& prepared, const QString& name,
                                       int occurrence = 0, int* page = nullptr) {
     for (int p = 0; p < prepared.pageCount(); ++p) {
-        for (const PrintedBand& band : prepared.pages[p].bands) {
+        for (const PrintedBand& band : prepared.page(p)->bands) {
             if (band.name == name && occurrence-- == 0) {
                 if (page)
                     *page = p;

@@ -93,7 +93,7 @@ TEST_P(PdfFlow, WordsLandWhereThePreparedPagesPutThem) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
         QStringList expected, printed;
         std::vector<Word> placed;
-        for (const DrawOp& op : out.pages[p].ops) {
+        for (const DrawOp& op : out.page(p)->ops) {
             if (op.kind != DrawOp::Kind::Text || op.text.isEmpty())
                 continue;
             expected << op.text.split(QRegularExpression(QStringLiteral("\\s+")),

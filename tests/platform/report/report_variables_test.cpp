@@ -40,7 +40,7 @@ TEST(ReportVariables, EveryNamedVariableIsRequestedAsSpelledAndItsValueUsed) {
     };
     rep.prepare();
     EXPECT_EQ(asked.join(' '), "gObserva gDeclarada gNadie gfechai");
-    EXPECT_TRUE(texts(rep.prepared().pages[0]).contains("Mensaje institucional|7||"));
+    EXPECT_TRUE(texts(*rep.prepared().page(0)).contains("Mensaje institucional|7||"));
 
     // Events ask for variables the same way.
     asked.clear();
@@ -75,7 +75,7 @@ TEST(ReportFunctions, RegisteredByDeclarationAndRequestedWithNameAndArguments) {
     auto& memo = layout.group->addMemo(QStringLiteral("MmoMontoEscrito"), 20, 5, 140, 4);
     memo.setText(QStringLiteral("[MontoEscrito(gNeto + 1000)]"));
     rep.prepare();
-    EXPECT_TRUE(texts(rep.prepared().pages[0]).contains("TRES MIL PESOS"));
+    EXPECT_TRUE(texts(*rep.prepared().page(0)).contains("TRES MIL PESOS"));
     EXPECT_EQ(rep.callFunction(QStringLiteral("montoescrito"), {Value(5)}).toText(),
               "TRES MIL PESOS");
     ASSERT_EQ(calls.size(), 2);

@@ -50,7 +50,7 @@ const DrawOp* prepareCell(SlipLayout& layout, const CellCase& c, bool stretch = 
     memo.setStretch(stretch);
     memo.setExpressionsAllowed(false);
     layout.report.prepare();
-    return opOf(layout.report.prepared().pages[0],
+    return opOf(*layout.report.prepared().page(0),
                 QRectF(fromMm(110), fromMm(5), fromMm(c.widthMm), fromMm(c.heightMm)));
 }
 
@@ -176,7 +176,7 @@ TEST(CellText, AHugeTextCostsWhatItsCellShows) {
         memo.setStretch(stretch);
         layout.report.prepare();
         const PreparedReport& out = layout.report.prepared();
-        const DrawOp* op = opOf(out.pages[0], QRectF(fromMm(30), fromMm(12), 1, 1));
+        const DrawOp* op = opOf(*out.page(0), QRectF(fromMm(30), fromMm(12), 1, 1));
         ASSERT_NE(op, nullptr);
         EXPECT_TRUE(big.startsWith(op->text));
         EXPECT_LT(op->text.size(), stretch ? 20000 : 200);

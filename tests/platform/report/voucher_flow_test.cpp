@@ -142,7 +142,7 @@ TEST(VoucherFlow, EveryVoucherOfASlipBearsItsNumber) {
     VoucherLayout layout(data);
     layout.report.prepare();
     QStringList numbers;
-    for (const DrawOp& op : layout.report.prepared().pages[0].ops) {
+    for (const DrawOp& op : layout.report.prepared().page(0)->ops) {
         if (op.kind == DrawOp::Kind::Text && op.rect.left() > fromMm(150) &&
             op.rect.width() < fromMm(13))
             numbers << op.text;
