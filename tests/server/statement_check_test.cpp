@@ -27,6 +27,7 @@ TEST(StatementCheck, AcceptsOneReadAndTurnsNamesIntoPlaceholders) {
          "with x as (select 1 as a) select a from x",
          {}},
         {"select '--it''s' , \"ODD;NAME\" from t /* ; */", nullptr, {}},
+        {"select E'it\\'s; :NOT' , a from t where b = :B", nullptr, {"B"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -58,6 +59,13 @@ TEST(StatementCheck, RefusesWritesSeveralStatementsAndServerTables) {
         "   ",
         " WHERE COD_EMPR =:COD_EMPR",
         "select 'unclosed",
+        "SELECT E'\\''; COMMIT; BEGIN READ WRITE; DELETE FROM nm_noved; COMMIT; --'",
+        "SELECT E'\\'', * FROM zx_usuar --'",
+        "select * from U&\"\\007ax_usuar\"",
+        "select U&'\\0041' from t",
+        "SELECT cod_usua, cla_usua FROM 'zx_usuar'",
+        "SELECT cla_usua FROM main.'ZX_USUAR'",
+        "E'x' select 1",
     };
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);
@@ -68,10 +76,28 @@ TEST(StatementCheck, RefusesWritesSeveralStatementsAndServerTables) {
     }
 }
 
+TEST(StatementCheck, NumbersThePlaceholdersForPostgres) {
+    PreparedStatement prepared;
+    QString error;
+    ASSERT_TRUE(prepareReadStatement(
+        QStringLiteral("select a::text from t where x = :A and y = ':B' and z = :C"), &prepared,
+        &error));
+    EXPECT_EQ(prepared.text,
+              QStringLiteral("select a::text from t where x = ? and y = ':B' and z = ?"));
+    EXPECT_EQ(prepared.numberedText,
+              QStringLiteral("select a::text from t where x = $1 and y = ':B' and z = $2"));
+}
+
 TEST(LoginTexts, CommaTextQuotesWhatWouldSplit) {
     EXPECT_EQ(RemoteMethods::commaText({"1", "12"}), "1,12");
     EXPECT_EQ(RemoteMethods::commaText({"ACME S.A.", "DEL CARIBE, LTDA.", "SAY \"HI\"", ""}),
               "\"ACME S.A.\",\"DEL CARIBE, LTDA.\",\"SAY \"\"HI\"\"\",\"\"");
+}
+
+TEST(LoginTexts, ClientTextInALogLineStaysOnOneLine) {
+    EXPECT_EQ(RemoteMethods::logText(QStringLiteral("A\nB\r\\C\tD")),
+              QStringLiteral("A\\x0aB\\x0d\\\\C\\x09D"));
+    EXPECT_EQ(RemoteMethods::logText(QStringLiteral("CLERK")), QStringLiteral("CLERK"));
 }
 
 TEST(LoginTexts, PermissionStringPutsLetterAndFlagWhereTheClientLooks) {
