@@ -202,7 +202,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
                     layoutCellText(layout, op.text, font, area.width(), op.hAlign, op.wrap);
                 const QPointF origin(
                     area.left(),
-                    area.top() + verticalOffset(op.vAlign, area.height(), laid.lines * lineHeight));
+                    r.top() + textTop(op.vAlign, r.height(), kTextGapY, laid.lines * lineHeight));
                 if (op.clip) {
                     // Cut at the box's sides only: every line shown is whole.
                     painter.save();

@@ -168,25 +168,24 @@ void Engine::placeMemo(Memo& memo, Placed& p) {
                          p.text.size() <= charactersPerLineAtMost(font, innerWidth);
     const double advance = oneLine ? fm.horizontalAdvance(p.text) : 0;
     if (oneLine && advance <= innerWidth &&
-        (memo.stretch() || lineHeight <= textArea(p.rect).height() + 0.5)) {
+        (memo.stretch() || lineHeight <= p.rect.height() + 0.01)) {
         if (memo.stretch())
             p.rect.setHeight(std::max(p.rect.height(), lineHeight + 2 * kTextGapY));
         // One line that fits is placed here once, as the painters' text
         // layout would place it, so that painting needs no layout.
-        const double innerHeight = textArea(p.rect).height();
         double x = kTextGapX;
         if (memo.hAlign() == HAlign::Right)
             x += innerWidth - advance;
         else if (memo.hAlign() == HAlign::Center)
             x += (innerWidth - advance) / 2;
         const double y =
-            kTextGapY + fm.ascent() + verticalOffset(memo.vAlign(), innerHeight, lineHeight);
+            textTop(memo.vAlign(), p.rect.height(), kTextGapY, lineHeight) + fm.ascent();
         p.direct = true;
         p.textOrigin = QPointF(x, y);
         return;
     }
     const int maxLines = memo.stretch() ? linesThatFit(bottom_ - top_ - 2 * kTextGapY, lineHeight)
-                                        : linesThatFit(textArea(p.rect).height(), lineHeight);
+                                        : linesThatFit(p.rect.height(), lineHeight);
     QTextLayout layout;
     const CellText laid =
         layoutCellText(layout, p.text, font, innerWidth, memo.hAlign(), memo.wordWrap(), maxLines);
@@ -195,7 +194,7 @@ void Engine::placeMemo(Memo& memo, Placed& p) {
         p.rect.setHeight(std::max(p.rect.height(), textHeight + 2 * kTextGapY));
     // Only a text that fits whole is aligned vertically; any other starts at
     // the top, so that no line is cut across.
-    if (!laid.complete || textHeight > textArea(p.rect).height() + 0.5)
+    if (!laid.complete || textHeight > p.rect.height() + 0.01)
         p.vAlign = VAlign::Top;
     p.text = laid.shown;
     p.clip = laid.overflows;

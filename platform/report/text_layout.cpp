@@ -47,8 +47,7 @@ double lineHeightOf(const QFont& font) {
 int linesThatFit(double height, double lineHeight) {
     if (lineHeight <= 0)
         return 1;
-    // Half a unit of slack, as a line is measured against its cell elsewhere.
-    return std::max(1, int(std::floor((height + 0.5) / lineHeight)));
+    return std::max(1, int(std::floor((height + 0.01) / lineHeight)));
 }
 
 int charactersPerLineAtMost(const QFont& font, double width) {

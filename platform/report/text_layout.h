@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
+#include <algorithm>
 #include <climits>
 
 #include "platform/report/report_objects.h"
@@ -42,23 +43,26 @@ CellText layoutCellText(QTextLayout& layout, const QString& text, const QFont& f
 // No line of text in this font and width holds more characters.
 int charactersPerLineAtMost(const QFont& font, double width);
 
-// Lines of the given height that fit whole into a height; at least one.
+// Lines of the given height that fit whole into a cell's height; at least one.
 int linesThatFit(double height, double lineHeight);
 
 // The height from one line to the next: ascent and descent, no leading.
 double lineHeightOf(const QFont& font);
 
-// Where the first line starts below the top of the text area.
-inline double verticalOffset(VAlign align, double areaHeight, double textHeight) {
-    switch (align) {
-        case VAlign::Center:
-            return (areaHeight - textHeight) / 2;
-        case VAlign::Bottom:
-            return areaHeight - textHeight;
-        case VAlign::Top:
-            break;
-    }
-    return 0;
+// Where the first line starts below the cell's top. A text that fits the
+// cell stands as aligned within the cell less its gaps, yet never passes the
+// cell's edges (a line may fit the cell but not its gaps); any other starts
+// at the top gap.
+inline double textTop(VAlign align, double cellHeight, double gap, double textHeight) {
+    if (textHeight > cellHeight + 0.01)
+        return gap;
+    const double area = cellHeight - 2 * gap;
+    double y = gap;
+    if (align == VAlign::Center)
+        y += (area - textHeight) / 2;
+    else if (align == VAlign::Bottom)
+        y += area - textHeight;
+    return std::clamp(y, 0.0, cellHeight - textHeight);
 }
 
 }  // namespace zx::report
