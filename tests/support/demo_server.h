@@ -26,7 +26,7 @@ QString seedProgram();
 
 struct DemoPayrollOptions {
     int employees = 50;
-    QString month;  // "yyyy-mm"; empty: the current month
+    QString month{};  // "yyyy-mm"; empty: the current month
 };
 
 // A demo payroll built by wnmplinz-seed: a temporary SQLite file, or a fresh
