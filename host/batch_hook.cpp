@@ -113,19 +113,29 @@ ParsedScript parseScript(const QString& text) {
     return parsed;
 }
 
+// An export is written under a hidden temporary name beside its target.
+struct StagedFile {
+    QString staged;
+    QString target;
+};
+
 // Messages go to standard error as in any run without a user; the batch also
 // keeps them, and answers the file dialog of an export step.
 class BatchDialogs : public ConsoleDialogs {
   public:
     unsigned messageBox(const QString& text, const QString& caption, zx::MessageIcon icon,
                         unsigned buttons) override {
-        QString shown = text;
+        // An export's failure names the file asked for, not the hidden one written.
+        QString named = text;
+        if (!exporting.staged.isEmpty())
+            named.replace(exporting.staged, exporting.target);
+        QString shown = named;
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (icon == zx::MessageIcon::Error || icon == zx::MessageIcon::Warning) {
             failures << shown;
         }
         messages << shown;
-        return ConsoleDialogs::messageBox(text, caption, icon, buttons);
+        return ConsoleDialogs::messageBox(named, caption, icon, buttons);
     }
 
     std::optional<QString> saveFile(const zx::SaveFileRequest& request) override {
@@ -142,12 +152,7 @@ class BatchDialogs : public ConsoleDialogs {
     QStringList messages;
     QStringList failures;
     std::optional<QString> pendingFile;
-};
-
-// An export is written under a hidden temporary name beside its target.
-struct StagedFile {
-    QString staged;
-    QString target;
+    StagedFile exporting;  // while an export step runs
 };
 
 class BatchRun {
@@ -371,8 +376,10 @@ class BatchRun {
         std::erase_if(staged_, [&](const StagedFile& s) { return s.target == file.target; });
         staged_.push_back(file);
         dialogs_.pendingFile = file.staged;
+        dialogs_.exporting = file;
         action->trigger();
         zx::application().processMessages();
+        dialogs_.exporting = StagedFile();
         if (dialogs_.pendingFile) {
             dialogs_.pendingFile.reset();
             return fail(QStringLiteral("la exportación no pidió el archivo"));

@@ -5,7 +5,7 @@ packages=(
     build-essential cmake pkg-config git clang-format
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
     libgl-dev
-    libcpp-httplib-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev libpq-dev
+    libcpp-httplib-dev libboost-dev libboost-system-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev libpq-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql poppler-utils fonts-liberation unrtf unzip time
 )

@@ -1,11 +1,24 @@
 #include "server/app_server.h"
 
-#include <httplib.h>
 #include <sodium.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/remote/wire_format.h"
 #include "platform/runtime/exceptions.h"
@@ -14,19 +27,131 @@
 #include "server/provider_open.h"
 #include "server/remote_methods.h"
 #include "server/result_writer.h"
-#include "server/session_store.h"
 
 namespace zx::server {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
 namespace {
 
-void reply(httplib::Response& res, const Answer& answer) {
-    res.status = answer.status;
-    res.set_content(answer.body.constData(), size_t(answer.body.size()), "application/json");
+// The module's requests carry a few short texts; headers beyond this are no
+// request of ours.
+constexpr std::uint32_t kHeaderLimit = 16 * 1024;
+// A login carries eight short texts; a body without a session gets no more.
+constexpr std::size_t kLoginBodyLimit = 64 * 1024;
+// Threads that move bytes; they never wait on the database.
+constexpr int kIoThreads = 2;
+
+// Finds the first top-level member named key of a JSON object and gives its
+// string value, without building the document: what the server must know
+// before it spends memory on a request.
+class Peek {
+  public:
+    explicit Peek(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool member(std::string_view key, std::string* value) {
+        space();
+        if (!take('{'))
+            return false;
+        for (;;) {
+            space();
+            std::string name;
+            if (!string(&name))
+                return false;
+            space();
+            if (!take(':'))
+                return false;
+            space();
+            if (name == key)
+                return p_ < end_ && *p_ == '"' && string(value);
+            if (!skipValue())
+                return false;
+            space();
+            if (!take(','))
+                return false;
+        }
+    }
+
+  private:
+    void space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
+            ++p_;
+    }
+    bool take(char c) {
+        if (p_ < end_ && *p_ == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    // A string; escapes other than \" and \\ are kept as written, which is
+    // enough for the names and tokens looked for.
+    bool string(std::string* out) {
+        if (!take('"'))
+            return false;
+        while (p_ < end_ && *p_ != '"') {
+            if (*p_ == '\\') {
+                if (++p_ >= end_)
+                    return false;
+                if (*p_ != '"' && *p_ != '\\' && out)
+                    out->push_back('\\');
+            }
+            if (out)
+                out->push_back(*p_);
+            ++p_;
+        }
+        return take('"');
+    }
+    bool skipValue() {
+        if (p_ >= end_)
+            return false;
+        if (*p_ == '"')
+            return string(nullptr);
+        if (*p_ != '{' && *p_ != '[') {
+            while (p_ < end_ && *p_ != ',' && *p_ != '}' && *p_ != ']' && *p_ != ' ' &&
+                   *p_ != '\n' && *p_ != '\r' && *p_ != '\t')
+                ++p_;
+            return true;
+        }
+        int depth = 0;
+        while (p_ < end_) {
+            const char c = *p_;
+            if (c == '"') {
+                if (!string(nullptr))
+                    return false;
+                continue;
+            }
+            ++p_;
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if ((c == '}' || c == ']') && --depth == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
+std::optional<std::string> peekMember(std::string_view body, std::string_view key) {
+    std::string value;
+    if (!Peek(body).member(key, &value))
+        return std::nullopt;
+    return value;
 }
 
-std::string_view bodyOf(const httplib::Request& req) {
-    return std::string_view(req.body.data(), req.body.size());
+Answer jsonAnswer(const QJsonObject& body) {
+    return Answer{200, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
+
+void logLine(const QString& text) {
+    std::fprintf(stdout, "wnmplinz-server: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -39,61 +164,90 @@ Answer errorAnswer(int status, const QString& text) {
 }
 
 struct AppServer::Impl {
-    Impl(AppServer& owner, const ServerSettings& s)
-        : server(owner), settings(s), db(s), methods(db, sessions, settings) {}
+    explicit Impl(AppServer& owner, const ServerSettings& s)
+        : server(owner),
+          settings(s),
+          db(s),
+          sessions(std::chrono::seconds(s.sessionIdleSeconds)),
+          methods(db, sessions, settings),
+          workers(size_t(s.threads)) {}
 
     AppServer& server;
-
     ServerSettings settings;
     PayrollConnection db;
     SessionStore sessions;
     RemoteMethods methods;
-    httplib::Server http;
+    asio::io_context io{kIoThreads};
+    asio::thread_pool workers;
+    std::optional<tcp::acceptor> acceptor;
     int port = 0;
 
-    void hello(httplib::Response& res) {
-        const QJsonObject body{
+    // POST routes by path; one more route is one more line in start().
+    struct Route {
+        http::verb verb;
+        std::string path;
+        std::function<Answer(const Request& request)> run;
+    };
+    std::vector<Route> routes;
+
+    void accept();
+    Answer handle(http::verb verb, std::string_view target, const Request& request);
+
+    Answer hello() const {
+        return jsonAnswer(QJsonObject{
             {"ok", true},
             {"version", QString::fromLatin1(kServerVersion)},
             {"classes", QJsonArray{QJsonObject{{"guid", QString::fromLatin1(kServerClassGuid)},
-                                               {"name", QString::fromLatin1(kServerClassName)}}}}};
-        reply(res, Answer{200, QJsonDocument(body).toJson(QJsonDocument::Compact)});
+                                               {"name", QString::fromLatin1(kServerClassName)}}}}});
     }
 
-    void call(const httplib::Request& req, httplib::Response& res) {
-        QJsonObject body;
+    Answer call(const Request& request) {
+        const std::string_view text = request.body;
+        const std::optional<std::string> method = peekMember(text, "method");
+        const bool login = method && *method == "ProgramLogin";
+        Session session;
+        QString token;
         Answer refusal;
-        if (!parseBody(bodyOf(req), &body, &refusal)) {
-            reply(res, refusal);
-            return;
+        if (login) {
+            if (text.size() > kLoginBodyLimit) {
+                return errorAnswer(413,
+                                   QStringLiteral("Petición demasiado grande: un ingreso no pasa "
+                                                  "de %1 KB y llegaron %2 KB")
+                                       .arg(kLoginBodyLimit / 1024)
+                                       .arg(text.size() / 1024));
+            }
+        } else if (!server.checkSession(text, &session, &token, &refusal)) {
+            return refusal;
         }
-        try {
-            QList<Value> args;
-            for (const QJsonValue& a : body.value("args").toArray()) {
-                args.append(wire::decodeValue(a));
+        QJsonObject body;
+        if (!parseBody(text, &body, &refusal))
+            return refusal;
+        const QString name = body.value("method").toString();
+        QList<Value> args;
+        const QJsonArray encoded = body.value("args").toArray();
+        for (int i = 0; i < encoded.size(); ++i) {
+            try {
+                args.append(wire::decodeValue(encoded.at(i)));
+            } catch (const wire::FormatError& e) {
+                return errorAnswer(
+                    400, e.inRequest(QStringLiteral("argumento %1 de %2").arg(i + 1).arg(name)));
             }
-            const CallOutcome out = methods.call(body.value("method").toString(), args,
-                                                 body.value("session").toString(),
-                                                 QString::fromStdString(req.remote_addr));
-            if (!out.error.isEmpty()) {
-                reply(res, errorAnswer(out.status, out.error));
-                return;
-            }
-            QJsonArray back;
-            for (const Value& a : out.args) {
-                back.append(wire::encodeValue(a));
-            }
-            QJsonObject answer{
-                {"ok", true}, {"result", wire::encodeValue(out.result)}, {"args", back}};
-            if (!out.newSession.isEmpty())
-                answer.insert("session", out.newSession);
-            reply(res, Answer{200, QJsonDocument(answer).toJson(QJsonDocument::Compact)});
-        } catch (const Error& e) {
-            reply(res, errorAnswer(400, e.message()));
         }
+        const CallOutcome out = methods.call(name, args, token, request.client);
+        if (!out.error.isEmpty())
+            return errorAnswer(out.status, out.error);
+        QJsonArray back;
+        for (const Value& a : out.args) {
+            back.append(wire::encodeValue(a));
+        }
+        QJsonObject answer{{"ok", true}, {"result", wire::encodeValue(out.result)}, {"args", back}};
+        if (!out.newSession.isEmpty())
+            answer.insert("session", out.newSession);
+        return jsonAnswer(answer);
     }
 
-    Answer open(std::string_view text) {
+    Answer open(const Request& request) {
+        const std::string_view text = request.body;
         Session session;
         QString token;
         Answer refusal;
@@ -106,16 +260,186 @@ struct AppServer::Impl {
     }
 };
 
+// One client connection: waits for a request without a thread, hands it to
+// the request threads, writes the answer and waits for the next one.
+class Connection : public std::enable_shared_from_this<Connection> {
+  public:
+    Connection(tcp::socket socket, AppServer::Impl& server)
+        : stream_(std::move(socket)), server_(server) {
+        beast::error_code ec;
+        const tcp::endpoint peer = stream_.socket().remote_endpoint(ec);
+        if (!ec)
+            client_ = QString::fromStdString(peer.address().to_string());
+    }
+
+    void start() { waitForRequest(); }
+
+  private:
+    using Seconds = std::chrono::seconds;
+
+    // Idle until the first byte of the next request, for the keep-alive time.
+    void waitForRequest() {
+        if (buffer_.size() > 0) {
+            readRequest();
+            return;
+        }
+        stream_.expires_after(Seconds(server_.settings.keepAliveSeconds));
+        stream_.async_read_some(buffer_.prepare(4096),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    if (ec)
+                                        return self->close();
+                                    self->buffer_.commit(n);
+                                    self->readRequest();
+                                });
+    }
+
+    // Once begun, the whole request must arrive within the request time.
+    void readRequest() {
+        parser_.emplace();
+        parser_->header_limit(kHeaderLimit);
+        parser_->body_limit(std::uint64_t(server_.settings.maxBodyBytes()));
+        stream_.expires_after(Seconds(server_.settings.requestTimeoutSeconds));
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             self->onRequest(ec);
+                         });
+    }
+
+    void onRequest(beast::error_code ec) {
+        // A request that did not arrive in time has lost its socket already.
+        if (ec == http::error::end_of_stream || ec == asio::error::operation_aborted ||
+            ec == beast::error::timeout)
+            return close();
+        if (ec == http::error::body_limit) {
+            return refuse(
+                errorAnswer(413, QStringLiteral("Petición demasiado grande: el límite es de %1 KB "
+                                                "(WNMPLINZ_MAX_BODY_KB)")
+                                     .arg(server_.settings.maxBodyKb)));
+        }
+        if (ec == http::error::header_limit) {
+            return refuse(
+                errorAnswer(431, QStringLiteral("Petición con encabezados de más de %1 KB")
+                                     .arg(kHeaderLimit / 1024)));
+        }
+        if (ec) {
+            return refuse(errorAnswer(400, QStringLiteral("Petición HTTP mal formada: %1")
+                                               .arg(QString::fromStdString(ec.message()))));
+        }
+        stream_.expires_never();
+        http::request<http::string_body> request = parser_->release();
+        parser_.reset();
+        keepAlive_ = request.keep_alive();
+        version_ = request.version();
+        asio::post(server_.workers, [self = shared_from_this(), request = std::move(request)] {
+            const auto target = request.target();
+            Answer answer = self->server_.handle(request.method(),
+                                                 std::string_view(target.data(), target.size()),
+                                                 Request{request.body(), self->client_});
+            asio::post(self->stream_.get_executor(),
+                       [self, answer = std::move(answer)]() mutable { self->write(answer); });
+        });
+    }
+
+    // Answers a request that could not be read and closes the connection:
+    // what is left of it on the socket is no request.
+    void refuse(Answer answer) {
+        keepAlive_ = false;
+        write(answer);
+    }
+
+    void write(Answer& answer) {
+        body_ = std::move(answer.body);
+        response_.emplace(http::status(answer.status), version_ ? version_ : 11);
+        response_->set(http::field::content_type, "application/json");
+        response_->keep_alive(keepAlive_);
+        response_->body() =
+            http::span_body<const char>::value_type(body_.constData(), std::size_t(body_.size()));
+        response_->prepare_payload();
+        // A reader too slow for the answer gives up its connection.
+        stream_.expires_after(Seconds(60) + Seconds(body_.size() / (256 * 1024)));
+        http::async_write(stream_, *response_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->response_.reset();
+                              self->body_.clear();
+                              if (ec || !self->keepAlive_)
+                                  return self->close();
+                              self->waitForRequest();
+                          });
+    }
+
+    void close() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().close(ignored);
+    }
+
+    beast::tcp_stream stream_;
+    AppServer::Impl& server_;
+    beast::flat_buffer buffer_{kHeaderLimit + 64 * 1024};
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::response<http::span_body<const char>>> response_;
+    QByteArray body_;
+    QString client_;
+    bool keepAlive_ = true;
+    unsigned version_ = 11;
+};
+
+void AppServer::Impl::accept() {
+    acceptor->async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted)
+            return;
+        if (ec) {
+            // Out of descriptors and the like: try again shortly rather than spin.
+            logLine(QStringLiteral("no se pudo aceptar una conexión: %1")
+                        .arg(QString::fromStdString(ec.message())));
+            auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(100));
+            timer->async_wait([this, timer](beast::error_code) { accept(); });
+            return;
+        }
+        beast::error_code ignored;
+        // Without TCP_NODELAY every small answer waits for the peer's delayed ACK.
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<Connection>(std::move(socket), *this)->start();
+        accept();
+    });
+}
+
+Answer AppServer::Impl::handle(http::verb verb, std::string_view target, const Request& request) {
+    const std::string_view path = target.substr(0, target.find('?'));
+
+    try {
+        bool pathKnown = false;
+        for (const Route& route : routes) {
+            if (route.path != path)
+                continue;
+            pathKnown = true;
+            if (route.verb == verb)
+                return route.run(request);
+        }
+        const QString request = QStringLiteral("%1 %2").arg(
+            QString::fromLatin1(http::to_string(verb).data(),
+                                qsizetype(http::to_string(verb).size())),
+            QString::fromUtf8(path.data(), qsizetype(path.size())));
+        return pathKnown
+                   ? errorAnswer(405, QStringLiteral("Método HTTP no admitido: %1").arg(request))
+                   : errorAnswer(404, QStringLiteral("Ruta desconocida: %1").arg(request));
+    } catch (const Error& e) {
+        return errorAnswer(400, e.message());
+    } catch (const std::bad_alloc&) {
+        return errorAnswer(503, QStringLiteral("El servidor no tiene memoria para la petición"));
+    } catch (const std::exception& e) {
+        return errorAnswer(500, QString::fromLocal8Bit(e.what()));
+    }
+}
+
 bool AppServer::checkSession(std::string_view body, Session* session, QString* token,
                              Answer* refusal) {
-    QJsonObject parsed;
-    if (!parseBody(body, &parsed, refusal))
-        return false;
-    *token = parsed.value("session").toString();
-    const std::optional<Session> found = d->sessions.find(*token);
+    const std::optional<std::string> text = peekMember(body, "session");
+    *token = text ? QString::fromStdString(*text) : QString();
+    SessionStore::Lookup lookup = SessionStore::Lookup::Unknown;
+    const std::optional<Session> found = d->sessions.find(*token, &lookup);
     if (!found) {
-        *refusal =
-            errorAnswer(403, QStringLiteral("Sesión no válida: inicie sesión con ProgramLogin"));
+        *refusal = errorAnswer(403, d->sessions.refusal(lookup));
         return false;
     }
     *session = *found;
@@ -127,8 +451,13 @@ bool AppServer::parseBody(std::string_view body, QJsonObject* out, Answer* refus
     const QJsonDocument doc = QJsonDocument::fromJson(
         QByteArray::fromRawData(body.data(), qsizetype(body.size())), &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        *refusal =
-            errorAnswer(400, QStringLiteral("Petición mal formada: se esperaba un objeto JSON"));
+        *refusal = errorAnswer(
+            400,
+            parseError.error != QJsonParseError::NoError
+                ? QStringLiteral("Petición mal formada: el cuerpo no es JSON (%1, posición %2)")
+                      .arg(parseError.errorString())
+                      .arg(parseError.offset)
+                : QStringLiteral("Petición mal formada: se esperaba un objeto JSON"));
         return false;
     }
     *out = doc.object();
@@ -136,17 +465,18 @@ bool AppServer::parseBody(std::string_view body, QJsonObject* out, Answer* refus
 }
 
 Answer AppServer::openProvider(const Session& session, const QJsonObject& request) {
-    const OpenOutcome out = zx::server::openProvider(
+    const OpenOutcome out = server::openProvider(
         d->db, session, request.value("provider").toString(), request.value("command").toString(),
         request.value("params").toArray());
-    if (!out.error.isEmpty())
-        return errorAnswer(out.status, out.error);
-    return Answer{out.status, out.body};
+    return out.error.isEmpty() ? Answer{200, out.body} : errorAnswer(out.status, out.error);
 }
 
 AppServer::AppServer(const ServerSettings& settings) : d(std::make_unique<Impl>(*this, settings)) {}
 
-AppServer::~AppServer() = default;
+AppServer::~AppServer() {
+    stop();
+    d->workers.join();
+}
 
 bool AppServer::start(QString* error) {
     if (sodium_init() < 0) {
@@ -155,36 +485,35 @@ bool AppServer::start(QString* error) {
     }
     if (!d->db.check(error))
         return false;
-    httplib::Server& http = d->http;
-    http.set_tcp_nodelay(true);
-    // One kept-alive connection serves a whole session of the module.
-    http.set_keep_alive_max_count(1000000);
-    http.set_keep_alive_timeout(d->settings.keepAliveSeconds);
-    http.set_read_timeout(60, 0);
-    http.set_payload_max_length(64 * 1024 * 1024);
-    const int threads = d->settings.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    http.Get("/hello", [this](const httplib::Request&, httplib::Response& res) { d->hello(res); });
-    http.Post("/call",
-              [this](const httplib::Request& req, httplib::Response& res) { d->call(req, res); });
-    http.Post("/open", [this](const httplib::Request& req, httplib::Response& res) {
-        reply(res, d->open(bodyOf(req)));
-    });
-    http.Post("/open-batch", [this](const httplib::Request& req, httplib::Response& res) {
-        reply(res, openBatch(*this, bodyOf(req)));
-    });
-    const std::string host = d->settings.host.toStdString();
-    if (d->settings.port == 0) {
-        d->port = http.bind_to_any_port(host);
-    } else {
-        d->port = http.bind_to_port(host, d->settings.port) ? d->settings.port : -1;
+    d->routes = {
+        {http::verb::get, "/hello", [this](const Request&) { return d->hello(); }},
+        {http::verb::post, "/call", [this](const Request& r) { return d->call(r); }},
+        {http::verb::post, "/open", [this](const Request& r) { return d->open(r); }},
+        {http::verb::post, "/open-batch",
+         [this](const Request& r) { return openBatch(*this, r.body); }},
+    };
+    beast::error_code ec;
+    const asio::ip::address address = asio::ip::make_address(d->settings.host.toStdString(), ec);
+    if (!ec) {
+        d->acceptor.emplace(d->io);
+        const tcp::endpoint endpoint(address, std::uint16_t(d->settings.port));
+        d->acceptor->open(endpoint.protocol(), ec);
+        if (!ec)
+            d->acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+        if (!ec)
+            d->acceptor->bind(endpoint, ec);
+        if (!ec)
+            d->acceptor->listen(asio::socket_base::max_listen_connections, ec);
     }
-    if (d->port <= 0) {
-        *error = QStringLiteral("No se pudo escuchar en %1:%2")
+    if (ec) {
+        *error = QStringLiteral("No se pudo escuchar en %1:%2: %3")
                      .arg(d->settings.host)
-                     .arg(d->settings.port);
+                     .arg(d->settings.port)
+                     .arg(QString::fromStdString(ec.message()));
+        d->acceptor.reset();
         return false;
     }
+    d->port = d->acceptor->local_endpoint().port();
     return true;
 }
 
@@ -193,11 +522,21 @@ int AppServer::port() const {
 }
 
 void AppServer::run() {
-    d->http.listen_after_bind();
+    if (!d->acceptor)
+        return;
+    d->accept();
+    std::vector<std::thread> others;
+    for (int i = 1; i < kIoThreads; ++i) {
+        others.emplace_back([this] { d->io.run(); });
+    }
+    d->io.run();
+    for (std::thread& t : others) {
+        t.join();
+    }
 }
 
 void AppServer::stop() {
-    d->http.stop();
+    d->io.stop();
 }
 
 }  // namespace zx::server

@@ -4,12 +4,19 @@
 #include <QJsonObject>
 #include <QString>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "server/server_settings.h"
 #include "server/session_store.h"
 
 namespace zx::server {
+
+// What a route is given: the request's body and the client's address.
+struct Request {
+    std::string_view body;
+    QString client;
+};
 
 // The answer to one request: HTTP status and JSON body.
 struct Answer {
@@ -22,6 +29,9 @@ struct Answer {
 //   POST /call   {"method", "args": [tagged values], "session"}
 //   POST /open   {"provider", "command", "params": [...], "session"}
 //   POST /open-batch  {"session", "opens": [{"provider", "command", "params"}...]}
+// Connections are served by a few I/O threads without blocking; requests run
+// on the pool of request threads, so an idle or slow client holds a socket,
+// never a thread.
 class AppServer {
   public:
     explicit AppServer(const ServerSettings& settings);
@@ -36,16 +46,19 @@ class AppServer {
     void stop();
 
     // The steps of a request, for routes that combine them: the session named
-    // by a body (false with the refusal); the body as a JSON object; one
-    // provider open of that session.
+    // by a body, found without decoding the rest of it (false with the
+    // refusal); the body as a JSON object; one provider open of that session.
     bool checkSession(std::string_view body, Session* session, QString* token, Answer* refusal);
     static bool parseBody(std::string_view body, QJsonObject* out, Answer* refusal);
     Answer openProvider(const Session& session, const QJsonObject& request);
 
   private:
+    friend class Connection;
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+class Connection;
 
 // An error answer {"ok":false,"error":text}.
 Answer errorAnswer(int status, const QString& text);

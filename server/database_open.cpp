@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -143,6 +144,20 @@ bool openSqlite(const QString& path, const QString& connectionName, bool mustExi
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     return openOrRemove(db, connectionName, error);
+}
+
+bool useWriteAheadLog(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    const QString mode = q.value(0).toString();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        *error = QStringLiteral("el diario sigue en modo %1").arg(mode);
+        return false;
+    }
+    return true;
 }
 
 PostgresConnInfo parsePostgresConnInfo(const QString& conninfo) {

@@ -13,6 +13,11 @@ namespace zx::server {
 // mustExist is set, which fails with a clear message instead.
 bool openSqlite(const QString& path, const QString& connectionName, bool mustExist, QString* error);
 
+// Puts an open SQLite file into the write-ahead-log journal, where the
+// server's own writes never make a read wait or fail; false with the reason
+// (a read-only folder, for one) when the file keeps its journal.
+bool useWriteAheadLog(QSqlDatabase& db, QString* error);
+
 // A PostgreSQL connection text taken apart; error says why it could not be.
 struct PostgresConnInfo {
     QString host, dbname, user, password;

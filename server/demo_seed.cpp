@@ -266,7 +266,20 @@ SeedResult seedSqliteFile(const QString& path, const SeedOptions& options) {
     }
     const bool existed = info.exists();
     SeedResult result = seedThrough(
-        [&](const QString& name, QString* error) { return openSqlite(path, name, false, error); },
+        [&](const QString& name, QString* error) {
+            if (!openSqlite(path, name, false, error))
+                return false;
+            bool ok = false;
+            {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                ok = useWriteAheadLog(db, error);
+                if (!ok)
+                    db.close();
+            }
+            if (!ok)
+                QSqlDatabase::removeDatabase(name);
+            return ok;
+        },
         options);
     if (!result && !existed) {
         // Only a finished seeding leaves a database behind.

@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <unordered_map>
 
@@ -172,13 +173,41 @@ bool PayrollConnection::check(QString* error) {
     QSqlQuery payroll(reader), users(own);
     if (!payroll.exec(QStringLiteral("SELECT COUNT(*) FROM GN_EMPRE")) ||
         !users.exec(QStringLiteral("SELECT COUNT(*) FROM ZX_USUAR"))) {
-        *error = QStringLiteral("La base de datos %1 no es una nómina: %2")
-                     .arg(settings_.sqliteFile, payroll.lastError().isValid()
-                                                    ? payroll.lastError().text()
-                                                    : users.lastError().text());
+        const QSqlError failed =
+            payroll.lastError().isValid() ? payroll.lastError() : users.lastError();
+        const QString why = failureText(failed);
+        *error = why != failed.text() ? why
+                                      : QStringLiteral("La base de datos %1 no es una nómina: %2")
+                                            .arg(settings_.sqliteFile, why);
         return false;
     }
+    payroll.finish();
+    users.finish();
+    // A file still in the rollback journal is switched, so that the exits
+    // written never make a read wait or fail; one that cannot be is served
+    // all the same, its reads waiting out the writes (the busy timeout).
+    QString why;
+    if (!useWriteAheadLog(own, &why)) {
+        std::fprintf(stdout,
+                     "wnmplinz-server: %s queda sin diario WAL (%s): las lecturas esperarán a "
+                     "las escrituras\n",
+                     settings_.sqliteFile.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+        std::fflush(stdout);
+    }
     return true;
+}
+
+QString PayrollConnection::failureText(const QSqlError& error) const {
+    if (!postgres()) {
+        // SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_CANTOPEN, SQLITE_NOTADB.
+        const int code = error.nativeErrorCode().toInt() & 0xff;
+        if (code == SQLITE_IOERR || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN ||
+            code == SQLITE_NOTADB) {
+            return QStringLiteral("La base de datos %1 está dañada o no se puede leer: %2")
+                .arg(QFileInfo(settings_.sqliteFile).absoluteFilePath(), error.text());
+        }
+    }
+    return error.text();
 }
 
 bool PayrollConnection::checkPostgres(QString* error) {
@@ -214,8 +243,8 @@ bool PayrollConnection::checkPostgres(QString* error) {
     users.finish();
     ThreadConnections& c = connectionsOf(id_);
     if (!c.pg)
-        c.pg =
-            std::make_unique<PgReader>(settings_.pgConnection, settings_.statementTimeoutSeconds);
+        c.pg = std::make_unique<PgReader>(settings_.pgConnection, settings_.statementTimeoutSeconds,
+                                          settings_.maxResultBytes());
     QByteArray body;
     if (!c.pg->run(QStringLiteral("SELECT COUNT(*) FROM GN_EMPRE"), {}, &body, error)) {
         *error = QStringLiteral(
@@ -311,7 +340,8 @@ bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<
     if (postgres()) {
         if (!c.pg) {
             c.pg = std::make_unique<PgReader>(settings_.pgConnection,
-                                              settings_.statementTimeoutSeconds);
+                                              settings_.statementTimeoutSeconds,
+                                              settings_.maxResultBytes());
         }
         return c.pg->run(statement.numberedText, values, body, error);
     }
@@ -326,7 +356,7 @@ bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
         if (!q->prepare(statement.text)) {
-            *error = q->lastError().text();
+            *error = failureText(q->lastError());
         } else {
             if (reads.size() >= kCachedReads)
                 reads.clear();
@@ -342,9 +372,11 @@ bool PayrollConnection::runRead(const PreparedStatement& statement, const QList<
         c.limit.expired = false;
         c.limit.deadline = Clock::now() + std::chrono::seconds(settings_.statementTimeoutSeconds);
         if (!q.exec()) {
-            *error = q.lastError().text();
+            *error = failureText(q.lastError());
         } else {
-            ok = writeResult(q, false, body, error);
+            ok = writeResult(q, false, settings_.maxResultBytes(), body, error);
+            if (!ok && q.lastError().isValid())
+                *error = failureText(q.lastError());
         }
         // Ends SQLite's read transaction; the statement stays prepared.
         q.finish();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -45,6 +46,10 @@ class PayrollConnection {
     // ({"ok":true,"columns":[...],"rows":[...]}) into body.
     bool runRead(const PreparedStatement& statement, const QList<QVariant>& values,
                  QByteArray* body, QString* error);
+
+    // The text of a failed statement. A SQLite file that is damaged or cannot
+    // be read says so and names the file; other failures keep the engine's text.
+    QString failureText(const QSqlError& error) const;
 
   private:
     bool sqliteRead(QSqlDatabase* out, QString* error);

@@ -116,8 +116,10 @@ QString statementTimeoutMessage(int seconds) {
         .arg(seconds);
 }
 
-PgReader::PgReader(QString conninfo, int timeoutSeconds)
-    : conninfo_(std::move(conninfo)), timeoutSeconds_(timeoutSeconds) {}
+PgReader::PgReader(QString conninfo, int timeoutSeconds, qint64 maxResultBytes)
+    : conninfo_(std::move(conninfo)),
+      timeoutSeconds_(timeoutSeconds),
+      maxResultBytes_(maxResultBytes) {}
 
 PgReader::~PgReader() {
     if (conn_)
@@ -200,7 +202,7 @@ bool PgReader::run(const QString& statement, const QList<QVariant>& values, QByt
         const Result r(PQexecParams(conn_, text.constData(), int(params.size()), types.data(),
                                     data.data(), lengths.data(), formats.data(), 0));
         if (r.status() == PGRES_TUPLES_OK) {
-            ok = writePgResult(r.res, body, error);
+            ok = writePgResult(r.res, maxResultBytes_, body, error);
         } else if (r.status() == PGRES_COMMAND_OK) {
             *error = QStringLiteral("El proveedor sólo lee: la sentencia no es una consulta");
         } else {

@@ -18,7 +18,8 @@ namespace zx::server {
 // time limit.
 class PgReader {
   public:
-    PgReader(QString conninfo, int timeoutSeconds);
+    // maxResultBytes: the largest answer body run() writes.
+    PgReader(QString conninfo, int timeoutSeconds, qint64 maxResultBytes);
     ~PgReader();
     PgReader(const PgReader&) = delete;
     PgReader& operator=(const PgReader&) = delete;
@@ -42,6 +43,7 @@ class PgReader {
 
     QString conninfo_;
     int timeoutSeconds_;
+    qint64 maxResultBytes_;
     pg_conn* conn_ = nullptr;
 };
 

@@ -85,6 +85,8 @@ OpenOutcome openProvider(PayrollConnection& db, const Session& session, const QS
             }
             values.append(toVariant(found->value));
         }
+    } catch (const wire::FormatError& e) {
+        return failure(400, e.inRequest(QStringLiteral("parámetros de %1").arg(provider)));
     } catch (const Error& e) {
         return failure(400, QStringLiteral("%1: %2").arg(provider, e.message()));
     }

@@ -196,12 +196,12 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args, const QString&
     bool known = false;
     {
         QSqlQuery q(db);
-        q.prepare(
+        const bool prepared = q.prepare(
             QStringLiteral("SELECT nom_usua, cla_usua, tip_usua, blo_usua, men_bloq, ing_menu "
                            "FROM ZX_USUAR WHERE cod_usua = ?"));
         q.addBindValue(user);
-        if (!q.exec())
-            return failure(500, q.lastError().text());
+        if (!prepared || !q.exec())
+            return failure(500, db_.failureText(q.lastError()));
         if (q.next()) {
             known = true;
             name = trimRight(q.value(0).toString());
@@ -231,26 +231,26 @@ CallOutcome RemoteMethods::programLogin(const QList<Value>& args, const QString&
     bool moduleAllowed = false;
     {
         QSqlQuery q(db);
-        q.prepare(
-            QStringLiteral("SELECT e.COD_EMPR, e.NOM_EMPR FROM ZX_USEMP u, GN_EMPRE e "
-                           "WHERE u.cod_usua = ? AND e.COD_EMPR = u.cod_empr "
-                           "ORDER BY e.COD_EMPR"));
+        const bool prepared =
+            q.prepare(QStringLiteral("SELECT e.COD_EMPR, e.NOM_EMPR FROM ZX_USEMP u, GN_EMPRE e "
+                                     "WHERE u.cod_usua = ? AND e.COD_EMPR = u.cod_empr "
+                                     "ORDER BY e.COD_EMPR"));
         q.addBindValue(user);
-        if (!q.exec())
-            return failure(500, q.lastError().text());
+        if (!prepared || !q.exec())
+            return failure(500, db_.failureText(q.lastError()));
         while (q.next()) {
             companies.insert(q.value(0).toInt());
             codes << QString::number(q.value(0).toInt());
             names << trimRight(q.value(1).toString());
         }
         QSqlQuery r(db);
-        r.prepare(
-            QStringLiteral("SELECT acc_prog FROM ZX_DEREC WHERE cod_usua = ? "
-                           "AND UPPER(cod_prog) = UPPER(?)"));
+        const bool rightPrepared =
+            r.prepare(QStringLiteral("SELECT acc_prog FROM ZX_DEREC WHERE cod_usua = ? "
+                                     "AND UPPER(cod_prog) = UPPER(?)"));
         r.addBindValue(user);
         r.addBindValue(module);
-        if (!r.exec())
-            return failure(500, r.lastError().text());
+        if (!rightPrepared || !r.exec())
+            return failure(500, db_.failureText(r.lastError()));
         const bool flag = r.next() && trimRight(r.value(0).toString()) == QLatin1String("S");
         moduleAllowed = type == 'A' || type == 'D' || (type == 'C' && flag);
         out.args[1] = Value(QList<Value>{
@@ -313,15 +313,15 @@ CallOutcome RemoteMethods::actualizarSalidas(const QList<Value>& args, const QSt
     if (!db_.ownConnection(&db, &error))
         return failure(500, error);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
+    const bool prepared = q.prepare(QStringLiteral(
         "INSERT INTO ZX_SALID (cod_usua, cod_prog, cod_empr, fec_sali) VALUES (?, ?, ?, ?)"));
     q.addBindValue(s.user);
     q.addBindValue(args.value(0).toText().left(20));
     q.addBindValue(s.company >= 0 ? QVariant(s.company) : QVariant(QMetaType(QMetaType::Int)));
     q.addBindValue(QDateTime::currentDateTime());
-    const bool recorded = q.exec();
+    const bool recorded = prepared && q.exec();
     if (!recorded)
-        error = q.lastError().text();
+        error = db_.failureText(q.lastError());
     sessions_.close(token);
     logLine(
         QStringLiteral("salida de %1 (%2)").arg(logText(s.user), logText(args.value(0).toText())));
@@ -336,13 +336,13 @@ CallOutcome RemoteMethods::existenNotas(const QList<Value>& args, const Session&
     if (!db_.ownConnection(&db, &error))
         return failure(500, error);
     QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM ZX_NOTAS WHERE nom_form = ? "
-                       "AND (cod_usua IS NULL OR cod_usua = ?)"));
+    const bool prepared =
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM ZX_NOTAS WHERE nom_form = ? "
+                                 "AND (cod_usua IS NULL OR cod_usua = ?)"));
     q.addBindValue(args.value(0).toText());
     q.addBindValue(s.user);
-    if (!q.exec() || !q.next())
-        return failure(500, q.lastError().text());
+    if (!prepared || !q.exec() || !q.next())
+        return failure(500, db_.failureText(q.lastError()));
     CallOutcome out;
     out.args = args;
     out.result = Value(q.value(0).toInt() > 0);

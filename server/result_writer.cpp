@@ -310,6 +310,26 @@ void appendCell(QByteArray& out, const QVariant& v, FieldType type) {
     }
 }
 
+// About what a cell takes in the answer, counted while the rows are read so
+// that an endless result stops before it fills the memory.
+qint64 cellSize(const QVariant& v) {
+    switch (v.metaType().id()) {
+        case QMetaType::QString:
+            return 3 + v.toString().size();
+        case QMetaType::QByteArray:
+            return 3 + v.toByteArray().size() * 4 / 3;
+        default:
+            return 10;
+    }
+}
+
+QString tooLarge(qint64 maxBytes) {
+    return QStringLiteral(
+               "el resultado pasa del límite de %1 MB de una consulta (WNMPLINZ_MAX_RESULT_MB); "
+               "acote la selección")
+        .arg(maxBytes / (1024 * 1024));
+}
+
 // The open's answer: the columns, then the cells row by row.
 void writeBody(const std::vector<Column>& columns, const std::vector<QVariant>& cells,
                QByteArray* body) {
@@ -401,7 +421,8 @@ void appendJsonString(QByteArray& out, const QString& text) {
     out += '"';
 }
 
-bool writeResult(QSqlQuery& query, bool postgres, QByteArray* body, QString* error) {
+bool writeResult(QSqlQuery& query, bool postgres, qint64 maxBytes, QByteArray* body,
+                 QString* error) {
     const QSqlRecord record = query.record();
     std::vector<Column> columns(size_t(record.count()));
     for (int i = 0; i < record.count(); ++i) {
@@ -414,9 +435,15 @@ bool writeResult(QSqlQuery& query, bool postgres, QByteArray* body, QString* err
     }
     const size_t width = columns.size();
     std::vector<QVariant> cells;
+    qint64 size = 0;
     while (query.next()) {
         for (size_t i = 0; i < width; ++i) {
             cells.push_back(query.value(int(i)));
+            size += cellSize(cells.back());
+        }
+        if (size > maxBytes) {
+            *error = tooLarge(maxBytes);
+            return false;
         }
     }
     if (query.lastError().isValid()) {
@@ -441,6 +468,11 @@ bool writeResult(QSqlQuery& query, bool postgres, QByteArray* body, QString* err
     }
 
     writeBody(columns, cells, body);
+    if (body->size() > maxBytes) {
+        body->clear();
+        *error = tooLarge(maxBytes);
+        return false;
+    }
     return true;
 }
 
@@ -448,7 +480,7 @@ bool writeResult(QSqlQuery& query, bool postgres, QByteArray* body, QString* err
 
 namespace zx::server {
 
-bool writePgResult(const pg_result* result, QByteArray* body, QString* error) {
+bool writePgResult(const pg_result* result, qint64 maxBytes, QByteArray* body, QString* error) {
     if (!result) {
         *error = QStringLiteral("Sin resultado de la base de datos");
         return false;
@@ -463,6 +495,15 @@ bool writePgResult(const pg_result* result, QByteArray* body, QString* error) {
         if (c.type == FieldType::Unknown)
             c.type = FieldType::String;
     }
+    qint64 size = 0;
+    for (int r = 0; r < rows && size <= maxBytes; ++r) {
+        for (int i = 0; i < width; ++i)
+            size += 3 + PQgetlength(result, r, i);
+    }
+    if (size > maxBytes) {
+        *error = tooLarge(maxBytes);
+        return false;
+    }
     std::vector<QVariant> cells;
     cells.reserve(size_t(width) * size_t(rows));
     for (int r = 0; r < rows; ++r) {
@@ -470,6 +511,11 @@ bool writePgResult(const pg_result* result, QByteArray* body, QString* error) {
             cells.push_back(pgCell(result, r, i, columns[size_t(i)].type));
     }
     writeBody(columns, cells, body);
+    if (body->size() > maxBytes) {
+        body->clear();
+        *error = tooLarge(maxBytes);
+        return false;
+    }
     return true;
 }
 

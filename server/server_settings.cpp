@@ -15,6 +15,29 @@ bool readInt(const QString& text, int min, int max, int* out) {
     return true;
 }
 
+// The whole-number settings: variable, option, range and the field they set.
+struct IntSetting {
+    const char* variable;
+    const char* option;
+    int min;
+    int max;
+    int ServerSettings::*field;
+};
+
+constexpr IntSetting kIntSettings[] = {
+    {"WNMPLINZ_PORT", "--port", 0, 65535, &ServerSettings::port},
+    {"WNMPLINZ_THREADS", "--threads", 1, 256, &ServerSettings::threads},
+    {"WNMPLINZ_KEEPALIVE", "--keep-alive", 1, 3600, &ServerSettings::keepAliveSeconds},
+    {"WNMPLINZ_REQUEST_TIMEOUT", "--request-timeout", 1, 3600,
+     &ServerSettings::requestTimeoutSeconds},
+    {"WNMPLINZ_MAX_BODY_KB", "--max-body-kb", 1, 1024 * 1024, &ServerSettings::maxBodyKb},
+    {"WNMPLINZ_MAX_RESULT_MB", "--max-result-mb", 1, 64 * 1024, &ServerSettings::maxResultMb},
+    {"WNMPLINZ_SESSION_IDLE", "--session-idle", 1, 30 * 24 * 3600,
+     &ServerSettings::sessionIdleSeconds},
+    {"WNMPLINZ_STATEMENT_TIMEOUT", "--statement-timeout", 1, 3600,
+     &ServerSettings::statementTimeoutSeconds},
+};
+
 }  // namespace
 
 bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, ServerSettings* out,
@@ -30,26 +53,15 @@ bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, S
     if (!env("WNMPLINZ_DATE_FORMAT").isEmpty())
         s.dateFormat = env("WNMPLINZ_DATE_FORMAT");
     s.trace = env("WNMPLINZ_TRACE") == QLatin1String("1");
-    if (!env("WNMPLINZ_PORT").isEmpty() && !readInt(env("WNMPLINZ_PORT"), 0, 65535, &s.port)) {
-        *error = QStringLiteral("WNMPLINZ_PORT no es un puerto: %1").arg(env("WNMPLINZ_PORT"));
-        return false;
-    }
-    if (!env("WNMPLINZ_THREADS").isEmpty() &&
-        !readInt(env("WNMPLINZ_THREADS"), 1, 256, &s.threads)) {
-        *error = QStringLiteral("WNMPLINZ_THREADS no es válido: %1").arg(env("WNMPLINZ_THREADS"));
-        return false;
-    }
-    if (!env("WNMPLINZ_KEEPALIVE").isEmpty() &&
-        !readInt(env("WNMPLINZ_KEEPALIVE"), 1, 3600, &s.keepAliveSeconds)) {
-        *error =
-            QStringLiteral("WNMPLINZ_KEEPALIVE no es válido: %1").arg(env("WNMPLINZ_KEEPALIVE"));
-        return false;
-    }
-    if (!env("WNMPLINZ_STATEMENT_TIMEOUT").isEmpty() &&
-        !readInt(env("WNMPLINZ_STATEMENT_TIMEOUT"), 1, 3600, &s.statementTimeoutSeconds)) {
-        *error = QStringLiteral("WNMPLINZ_STATEMENT_TIMEOUT no es válido: %1")
-                     .arg(env("WNMPLINZ_STATEMENT_TIMEOUT"));
-        return false;
+    for (const IntSetting& setting : kIntSettings) {
+        const QString text = env(setting.variable);
+        if (!text.isEmpty() && !readInt(text, setting.min, setting.max, &(s.*setting.field))) {
+            *error = QStringLiteral("%1 no es válido: %2 (de %3 a %4)")
+                         .arg(QLatin1String(setting.variable), text)
+                         .arg(setting.min)
+                         .arg(setting.max);
+            return false;
+        }
     }
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -59,35 +71,28 @@ bool ServerSettings::fromEnvironmentAndArguments(const QStringList& arguments, S
             return false;
         }
         const QString v = arguments[++i];
-        if (a == QLatin1String("--db")) {
+        const IntSetting* intSetting = nullptr;
+        for (const IntSetting& setting : kIntSettings) {
+            if (a == QLatin1String(setting.option))
+                intSetting = &setting;
+        }
+        if (intSetting) {
+            if (!readInt(v, intSetting->min, intSetting->max, &(s.*intSetting->field))) {
+                *error = QStringLiteral("%1 no es válido: %2 (de %3 a %4)")
+                             .arg(a, v)
+                             .arg(intSetting->min)
+                             .arg(intSetting->max);
+                return false;
+            }
+        } else if (a == QLatin1String("--db")) {
             s.sqliteFile = v;
             s.pgConnection.clear();
         } else if (a == QLatin1String("--pg")) {
             s.pgConnection = v;
         } else if (a == QLatin1String("--pg-own")) {
             s.pgOwnConnection = v;
-        } else if (a == QLatin1String("--statement-timeout")) {
-            if (!readInt(v, 1, 3600, &s.statementTimeoutSeconds)) {
-                *error = QStringLiteral("--statement-timeout no es válido: %1").arg(v);
-                return false;
-            }
         } else if (a == QLatin1String("--host")) {
             s.host = v;
-        } else if (a == QLatin1String("--port")) {
-            if (!readInt(v, 0, 65535, &s.port)) {
-                *error = QStringLiteral("--port no es un puerto: %1").arg(v);
-                return false;
-            }
-        } else if (a == QLatin1String("--keep-alive")) {
-            if (!readInt(v, 1, 3600, &s.keepAliveSeconds)) {
-                *error = QStringLiteral("--keep-alive no es válido: %1").arg(v);
-                return false;
-            }
-        } else if (a == QLatin1String("--threads")) {
-            if (!readInt(v, 1, 256, &s.threads)) {
-                *error = QStringLiteral("--threads no es válido: %1").arg(v);
-                return false;
-            }
         } else {
             *error = QStringLiteral("Argumento desconocido: %1").arg(a);
             return false;

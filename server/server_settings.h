@@ -19,10 +19,17 @@ namespace zx::server {
 //   WNMPLINZ_HOST    --host ADDR   listening address (default 127.0.0.1)
 //   WNMPLINZ_PORT    --port N      listening port (default 8211; 0 picks a free
 //                                  one, printed on start)
-//   WNMPLINZ_THREADS --threads N   request threads (default 4; also the login's
-//                                  thread count)
+//   WNMPLINZ_THREADS --threads N   request threads running statements and
+//                                  logins (default 8); connections do not hold one
 //   WNMPLINZ_KEEPALIVE --keep-alive S  seconds an idle connection is kept
 //                                  (default 5; the client reconnects after)
+//   WNMPLINZ_REQUEST_TIMEOUT --request-timeout S  seconds a request may take to
+//                                  arrive once it has begun (default 10)
+//   WNMPLINZ_MAX_BODY_KB --max-body-kb N  largest request body (default 1024)
+//   WNMPLINZ_MAX_RESULT_MB --max-result-mb N  largest answer of one open
+//                                  (default 64)
+//   WNMPLINZ_SESSION_IDLE --session-idle S  seconds a session may go unused
+//                                  before it expires (default 28800, 8 hours)
 //   WNMPLINZ_DATE_FORMAT           session short date format (default dd/mm/yyyy)
 //   WNMPLINZ_TRACE                 1: the login reports trace mode on
 struct ServerSettings {
@@ -31,13 +38,19 @@ struct ServerSettings {
     QString pgOwnConnection;
     QString host = QStringLiteral("127.0.0.1");
     int port = 8211;
-    int threads = 4;
+    int threads = 8;
     int keepAliveSeconds = 5;
+    int requestTimeoutSeconds = 10;
+    int maxBodyKb = 1024;
+    int maxResultMb = 64;
+    int sessionIdleSeconds = 8 * 3600;
     QString dateFormat = QStringLiteral("dd/mm/yyyy");
     bool trace = false;
     int statementTimeoutSeconds = 30;
 
     bool usesPostgres() const { return !pgConnection.isEmpty(); }
+    qint64 maxBodyBytes() const { return qint64(maxBodyKb) * 1024; }
+    qint64 maxResultBytes() const { return qint64(maxResultMb) * 1024 * 1024; }
 
     // Raises nothing; false with the reason in error for a bad argument.
     static bool fromEnvironmentAndArguments(const QStringList& arguments, ServerSettings* out,

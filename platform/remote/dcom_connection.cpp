@@ -115,8 +115,8 @@ namespace {
     QString text = reply.message;
     if (reply.error == WireError::Connection) {
         text = QStringLiteral(
-                   "Se perdió la conexión con el servidor de aplicaciones %1 en el "
-                   "puerto %2: %3")
+                   "Se perdió la conexión con el servidor de aplicaciones en %1, "
+                   "puerto %2: %3.")
                    .arg(wire.host())
                    .arg(wire.port())
                    .arg(reply.message);

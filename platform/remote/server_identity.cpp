@@ -9,8 +9,8 @@ namespace zx {
 void checkServerServes(WireClient& wire, const QString& serverGuid, const QString& serverClass) {
     const WireReply reply = wire.get("/hello");
     if (!reply.ok()) {
-        throw Error(QStringLiteral("No se pudo conectar con el servidor de aplicaciones %1 en el "
-                                   "puerto %2: %3")
+        throw Error(QStringLiteral("No se pudo conectar con el servidor de aplicaciones en %1, "
+                                   "puerto %2: %3.")
                         .arg(wire.host())
                         .arg(wire.port())
                         .arg(reply.message));

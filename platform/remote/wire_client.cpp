@@ -21,6 +21,29 @@ QString to_string(WireError error) {
     return {};
 }
 
+namespace {
+
+// Why a request got no answer, as the end of a sentence.
+QString reasonOf(httplib::Error error) {
+    switch (error) {
+        case httplib::Error::Connection:
+            return QStringLiteral("nadie atiende en esa dirección y puerto, o la red no llega");
+        case httplib::Error::ConnectionTimeout:
+            return QStringLiteral("el servidor no contestó a tiempo");
+        case httplib::Error::Read:
+            return QStringLiteral("la conexión se cortó antes de la respuesta");
+        case httplib::Error::Write:
+            return QStringLiteral("la conexión se cortó al enviar la petición");
+        case httplib::Error::Canceled:
+            return QStringLiteral("la petición se canceló");
+        default:
+            return QStringLiteral("falló la comunicación (%1)")
+                .arg(QString::fromStdString(httplib::to_string(error)));
+    }
+}
+
+}  // namespace
+
 struct WireClient::Impl {
     std::unique_ptr<httplib::Client> http;
 };
@@ -77,7 +100,7 @@ WireReply WireClient::finish(const void* opaque) {
     WireReply reply;
     if (!result) {
         reply.error = WireError::Connection;
-        reply.message = QString::fromStdString(httplib::to_string(result.error()));
+        reply.message = reasonOf(result.error());
         // A dead keep-alive socket would otherwise be reused by the next call.
         d->http->stop();
         return reply;

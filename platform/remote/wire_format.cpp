@@ -24,10 +24,18 @@ const QHash<QString, FieldType>& tagTypes() {
 }
 
 [[noreturn]] void malformed(const QString& what) {
-    throw Error(QStringLiteral("Respuesta mal formada del servidor de aplicaciones: %1").arg(what));
+    throw FormatError(what);
 }
 
 }  // namespace
+
+FormatError::FormatError(const QString& detail)
+    : Error(QStringLiteral("Respuesta mal formada del servidor de aplicaciones: %1").arg(detail)),
+      detail_(detail) {}
+
+QString FormatError::inRequest(const QString& where) const {
+    return QStringLiteral("Petición mal formada: %1: %2").arg(where, detail_);
+}
 
 QJsonValue encodeValue(const Value& value) {
     switch (value.type()) {

@@ -10,6 +10,7 @@
 #include "platform/data/params.h"
 #include "platform/data/value.h"
 #include "platform/remote/provider_result.h"
+#include "platform/runtime/exceptions.h"
 
 // The JSON shapes that client and server exchange. A free-standing value
 // travels tagged, as [tag, payload], so that 16/32/64-bit integers, dates,
@@ -20,8 +21,21 @@
 // Result cells are untagged: the column's type says how to read them.
 namespace zx::wire {
 
+// JSON that is not in the wire format. The client reads it in the server's
+// answer; the server in a request and says so in its own words, with detail.
+class FormatError : public Error {
+  public:
+    explicit FormatError(const QString& detail);
+    const QString& detail() const { return detail_; }
+    // The server's words: "Petición mal formada: <where>: <detail>".
+    QString inRequest(const QString& where) const;
+
+  private:
+    QString detail_;
+};
+
 QJsonValue encodeValue(const Value& value);
-// Raises Error when the JSON is no tagged value.
+// Raises FormatError when the JSON is no tagged value.
 Value decodeValue(const QJsonValue& json);
 
 QString fieldTypeTag(FieldType type);

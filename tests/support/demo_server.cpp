@@ -180,6 +180,10 @@ bool DemoServer::running() const {
     return process_ && process_->state() == QProcess::Running;
 }
 
+qint64 DemoServer::pid() const {
+    return running() ? process_->processId() : 0;
+}
+
 QString DemoServer::address() const {
     return QStringLiteral("127.0.0.1:%1").arg(port_);
 }

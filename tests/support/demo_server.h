@@ -79,6 +79,7 @@ class DemoServer {
     bool running() const;
 
     int port() const { return port_; }
+    qint64 pid() const;       // 0 when not running
     QString address() const;  // "127.0.0.1:port", the connection's ComputerName
     const QString& error() const { return error_; }
     QString output() const { return output_; }

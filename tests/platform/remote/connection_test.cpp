@@ -202,6 +202,14 @@ TEST(ConnectionFailure, ServerNotRunningNamesServerAndPort) {
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.what();
         EXPECT_TRUE(e.message().contains(QString::number(port))) << e.what();
+        // A sentence of its own, not the library's bare word.
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("No se pudo conectar con el servidor de aplicaciones en 127.0.0.1, "
+                           "puerto %1: ")
+                .arg(port)))
+            << e.what();
+        EXPECT_TRUE(e.message().endsWith('.')) << e.what();
+        EXPECT_FALSE(e.message().contains("Connection")) << e.what();
     }
     EXPECT_FALSE(connection.connected());
 }
