@@ -116,6 +116,8 @@ if [ -z "${VARSIL_ROOT:-}" ]; then
     fi
 fi
 
+# The log exists before the server opens it, so that polling it cannot fail.
+: >"$work/server.log"
 "$bin/wnmplinz-server" "${server_args[@]}" --host 127.0.0.1 --port 0 >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
