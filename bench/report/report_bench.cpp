@@ -281,19 +281,22 @@ void reportPages(benchmark::State& state, double pages, const QString& path) {
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
     state.counters["pages"] = pages;
     state.counters["image_objects"] = imageObjects(path);
-    // What one page holds: texts drawn, and rules (frame sides and lines).
-    int texts = 0, rules = 0;
-    for (const DrawOp& op : fixture().report.prepared().page(0)->ops) {
+    // What one page holds: texts drawn, frame sides and lines laid out, and
+    // the rules drawn for them once touching ones are joined.
+    const std::shared_ptr<const PreparedPage> page = fixture().report.prepared().page(0);
+    int texts = 0, sides = 0;
+    for (const DrawOp& op : page->ops) {
         if (op.kind == DrawOp::Kind::Line)
-            ++rules;
+            ++sides;
         if (op.kind != DrawOp::Kind::Text)
             continue;
         texts += !op.text.isEmpty();
         for (unsigned side : {FrameLeft, FrameRight, FrameTop, FrameBottom})
-            rules += (op.frame & side) != 0;
+            sides += (op.frame & side) != 0;
     }
     state.counters["texts_per_page"] = texts;
-    state.counters["rules_per_page"] = rules;
+    state.counters["sides_per_page"] = sides;
+    state.counters["rules_per_page"] = page->finished ? double(page->rules.size()) : sides;
 }
 
 // The engine: run the layout over the datasets, then write the PDF.
