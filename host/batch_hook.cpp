@@ -250,7 +250,10 @@ class BatchRun {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QApplication::sendEvent(edit, &tab);
         } else {
-            // A window that cannot take the focus still sees the edit left.
+            // A window that cannot take the focus still sees the edit
+            // entered and left.
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &in);
             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
             QApplication::sendEvent(edit, &out);
         }

@@ -2,22 +2,20 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSettings>
+
+#include "platform/runtime/ini_file.h"
 
 namespace {
 
+// Values as written after "=", as the suite's menu reads its INI files: only
+// blanks around them and one pair of enclosing quotes go.
 void readSettings(const QString& path, SessionArguments& s) {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Sesion"));
+    const zx::IniFile settings(path);
+    const QString section = QStringLiteral("Sesion");
     const auto read = [&](const char* key, QString& target) {
-        if (!settings.contains(QLatin1String(key))) {
-            return;
+        if (settings.valueExists(section, QLatin1String(key))) {
+            target = settings.readString(section, QLatin1String(key), target);
         }
-        // An unquoted value with commas reads as a list.
-        const QVariant value = settings.value(QLatin1String(key));
-        target = value.typeId() == QMetaType::QStringList
-                     ? value.toStringList().join(QLatin1Char(','))
-                     : value.toString();
     };
     read("Protocolo", s.protocolo);
     read("DatoLogin0", s.datoLogin0);

@@ -7,10 +7,9 @@
 #include "host/module_host.h"
 
 // What zxmenu is told to do. The session strings come from a settings file
-// (INI, section [Sesion]; a value holding ";" goes in double quotes, as in
-// VersionFecha="19.0;27/11/2019 10:00:00") and then from the command line,
-// which wins; the
-// password (login element 2) is never taken from the command line, where
+// (INI, section [Sesion], each value the rest of its line after "=", as in
+// VersionFecha=19.0;27/11/2019 10:00:00) and then from the command line,
+// which wins; the password (login element 2) is never taken from the command line, where
 // other users of the station could read it: it comes from the settings file
 // or from the environment variable ZXMENU_LOGIN2.
 //

@@ -40,7 +40,11 @@ bool HostWindow::openModule() {
     const auto fail = [this](const QString& message) {
         lastError_ = message;
         statusBar()->showMessage(message);
-        zx::dialogs().error(message, windowTitle());
+        // A module that refused the user has shown why and asked to end;
+        // the same words again would be a second box for one refusal.
+        if (!zx::application().terminated()) {
+            zx::dialogs().error(message, windowTitle());
+        }
         return false;
     };
     if (!host_->open()) {

@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,7 +57,8 @@ TFrmNmPlinz::~TFrmNmPlinz() {
 void TFrmNmPlinz::createControls() {
     LblNroReg = label(ScBFrm, QStringLiteral("LblNroReg"), QStringLiteral("LblNroReg"), 33, 152);
     pnl1 = place(new zx::TPanel(ScBFrm), QStringLiteral("pnl1"), 32, 16, 601, 129);
-    pnl1->setBevel(zx::Bevel::Raised);
+    pnl1->setBevel(zx::Bevel::Lowered);
+    pnl1->setBevelInner(zx::Bevel::Raised);
 
     WsFFinal = place(new zx::TWsFecha(pnl1), QStringLiteral("WsFFinal"), 393, 21, 22, 22);
     WsFFinal->setToolTip(QStringLiteral("Fecha Final Reporte"));
@@ -77,20 +76,20 @@ void TFrmNmPlinz::createControls() {
     Lbl2 = label(pnl1, QStringLiteral("Lbl2"), QStringLiteral("Fecha Inicial"), 197, 8);
 
     ChkAgruparConceptosstandar =
-        place(new QCheckBox(QStringLiteral("Agrupa Conceptos"), pnl1),
+        place(new zx::TCheckBox(QStringLiteral("Agrupa Conceptos"), pnl1),
               QStringLiteral("ChkAgruparConceptosstandar"), 448, 7, 113, 17);
     cbb1 = place(new QComboBox(pnl1), QStringLiteral("cbb1"), 29, 23, 140, 22);
     cbb1->setEditable(false);
     cbb1->addItems({QStringLiteral("PRENOMINA"), QStringLiteral("ACUMULADOS")});
     Lbl3 = label(pnl1, QStringLiteral("Lbl3"), QStringLiteral("Origen"), 32, 8);
-    ChkSaldos = place(new QCheckBox(QStringLiteral("Imprimir Saldos"), pnl1),
+    ChkSaldos = place(new zx::TCheckBox(QStringLiteral("Imprimir Saldos"), pnl1),
                       QStringLiteral("ChkSaldos"), 448, 41, 92, 16);
     ChkSaldos->setChecked(true);
     MmoMensajeInstitucional =
         place(new QPlainTextEdit(pnl1), QStringLiteral("MmoMensajeInstitucional"), 8, 72, 577, 49);
     Lbl4 = label(pnl1, QStringLiteral("Lbl4"),
                  QStringLiteral("Mensaje Institucional Desprendible De Nómina"), 8, 56);
-    ChkPagina = place(new QCheckBox(QStringLiteral("Página"), pnl1), QStringLiteral("ChkPagina"),
+    ChkPagina = place(new zx::TCheckBox(QStringLiteral("Página"), pnl1), QStringLiteral("ChkPagina"),
                       448, 24, 97, 17);
 
     // Tab order: the grid, the buttons, then the parameter panel.
@@ -157,8 +156,8 @@ void TFrmNmPlinz::bindHandlers() {
 
     WsFInicial->OnClick = [this](QObject* sender) { WsFInicialClick(sender); };
     WsFFinal->OnClick = [this](QObject* sender) { WsFFinalClick(sender); };
-    EdtFechaInicial->installEventFilter(this);
-    EdtFechaFinal->installEventFilter(this);
+    setOnExit(EdtFechaInicial, [this](QObject* sender) { EdtFechaInicialExit(sender); });
+    setOnExit(EdtFechaFinal, [this](QObject* sender) { EdtFechaFinalExit(sender); });
     connect(cbb1, &QComboBox::activated, this,
             [this] { zx::application().guard([this] { cbb1Click(cbb1); }); });
     connect(ChkPagina, &QCheckBox::clicked, this,
@@ -170,25 +169,6 @@ void TFrmNmPlinz::bindHandlers() {
             MmoMensajeInstitucional->moveCursor(QTextCursor::End);
         }
     });
-}
-
-// Leaving a date edit for another control of the form runs its exit check;
-// a window losing the focus (a message box, another program) does not.
-bool TFrmNmPlinz::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        (watched == EdtFechaInicial || watched == EdtFechaFinal)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            zx::application().guard([this, watched] {
-                if (watched == EdtFechaInicial) {
-                    EdtFechaInicialExit(EdtFechaInicial);
-                } else {
-                    EdtFechaFinalExit(EdtFechaFinal);
-                }
-            });
-        }
-    }
-    return TfrmFormaReporte::eventFilter(watched, event);
 }
 
 void TFrmNmPlinz::FormCreate(QObject* Sender) {

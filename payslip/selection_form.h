@@ -60,7 +60,6 @@ class TFrmNmPlinz : public TfrmFormaReporte {
     void configureBaseComponents();
     void bindHandlers();
     void setDefaultPeriod();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TFrmNmPlinz* FrmNmPlinz;

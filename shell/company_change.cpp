@@ -24,8 +24,10 @@ void TfrmFormaReporte::ColorearPaneles(zx::TColor color) {
     }
 }
 
+// Where no control has a hint the line rests on its fixed text.
 void TfrmFormaReporte::MostrarAyuda() {
-    PnlHint->setCaption(zx::application().hint());
+    const QString hint = zx::application().hint();
+    PnlHint->setCaption(hint.isEmpty() ? fixedHintLine() : hint);
 }
 
 void TfrmFormaReporte::ObjectMouseEnter(QObject* Sender) {

@@ -1,6 +1,8 @@
 #include "shell/progress_window.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QPixmap>
 
 #include "platform/runtime/application.h"
@@ -52,8 +54,7 @@ TFrmProgress::TFrmProgress(QObject* owner)
     font.setPointSize(8);
     setFont(font);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = new zx::TProgressBar(this, QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(160, 40, 417, 14);
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setValue(0);
@@ -91,6 +92,21 @@ void TFrmProgress::FormCreate(QObject*) {
     gBoCancel = false;
     gBoActiveAvi = false;
     CopiarArchivoAVI();
+}
+
+// Centred on the screen at every show, as the window is placed.
+void TFrmProgress::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
+                                                       : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->geometry();
+            const QSize size = frameGeometry().size();
+            move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+        }
+    }
+    QWidget::setVisible(visible);
 }
 
 void TFrmProgress::showEvent(QShowEvent* event) {

@@ -52,6 +52,8 @@ class TFrmProgress : public QWidget {
     void FormShow(QObject* Sender);
     void BtnCancelClick(QObject* Sender);
 
+    void setVisible(bool visible) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 

@@ -73,10 +73,7 @@ void TFrmGnAcerc::PGn_Acercade(const QString& titulo, const QString& programa,
 }
 
 int TFrmGnAcerc::ShowModal() {
-    application().beginModal();
-    struct EndModal {
-        ~EndModal() { application().endModal(); }
-    } endModal;
+    const ModalScope modal;
     if (owner_ && owner_->window()->windowHandle()) {
         // Stays above the owner's window, as a box of the owner would.
         winId();

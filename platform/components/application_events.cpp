@@ -11,12 +11,4 @@ TApplicationEvents::TApplicationEvents(QObject* parent, const QString& name) : Q
     connect(&application(), &Application::modalEnd, this, [this] { fireEvent(OnModalEnd, this); });
 }
 
-ModalWindowScope::ModalWindowScope() {
-    application().beginModal();
-}
-
-ModalWindowScope::~ModalWindowScope() {
-    application().endModal();
-}
-
 }  // namespace zx

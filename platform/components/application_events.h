@@ -18,13 +18,4 @@ class TApplicationEvents : public QObject {
     TNotifyEvent OnModalEnd;
 };
 
-// Raises the modal events around a window shown modally.
-class ModalWindowScope {
-  public:
-    ModalWindowScope();
-    ~ModalWindowScope();
-    ModalWindowScope(const ModalWindowScope&) = delete;
-    ModalWindowScope& operator=(const ModalWindowScope&) = delete;
-};
-
 }  // namespace zx

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
-#include "platform/components/application_events.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/date_time.h"
 
 namespace zx {
@@ -26,7 +26,7 @@ std::optional<QDate> TWsFecha::showCalendar(TWsFecha& button) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(calendar);
     QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    ModalWindowScope modal;
+    ModalScope modal;
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -498,14 +498,9 @@ std::optional<QbeSelection> showQbeDialog(TWSDBQbe& button) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.adjustSize();
     dialog.move(button.window()->geometry().center() - dialog.rect().center());
-    // The forms disable themselves while a modal window is up.
-    struct Modal {
-        Modal() { application().beginModal(); }
-        ~Modal() { application().endModal(); }
-    };
     int result = QDialog::Rejected;
     {
-        const Modal modal;
+        const ModalScope modal;
         result = dialog.exec();
     }
     if (result != QDialog::Accepted) {

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 
 #include "platform/runtime/application.h"
 
@@ -34,17 +36,20 @@ void TPanel::setColor(TColor color) {
 }
 
 void TPanel::setBevel(Bevel bevel) {
-    switch (bevel) {
-        case Bevel::None:
-            setFrameStyle(QFrame::NoFrame);
-            break;
-        case Bevel::Lowered:
-            setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            break;
-        case Bevel::Raised:
-            setFrameStyle(QFrame::Panel | QFrame::Raised);
-            break;
-    }
+    bevelOuter_ = bevel;
+    updateBevels();
+}
+
+void TPanel::setBevelInner(Bevel bevel) {
+    bevelInner_ = bevel;
+    updateBevels();
+}
+
+void TPanel::updateBevels() {
+    setFrameStyle(QFrame::NoFrame);
+    const int width = int(bevelOuter_ != Bevel::None) + int(bevelInner_ != Bevel::None);
+    setContentsMargins(width, width, width, width);
+    update();
 }
 
 void TPanel::setCaptionFont(const QFont& font) {
@@ -55,14 +60,55 @@ void TPanel::setCaptionFont(const QFont& font) {
 
 void TPanel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
+    QPainter painter(this);
+    // A lowered ring is dark on top and left, light on bottom and right.
+    QRect ring = rect();
+    for (Bevel bevel : {bevelOuter_, bevelInner_}) {
+        if (bevel == Bevel::None) {
+            continue;
+        }
+        const QColor dark = palette().color(QPalette::Dark);
+        const QColor light = palette().color(QPalette::Light);
+        painter.setPen(bevel == Bevel::Lowered ? dark : light);
+        painter.drawLine(ring.topLeft(), ring.topRight());
+        painter.drawLine(ring.topLeft(), ring.bottomLeft());
+        painter.setPen(bevel == Bevel::Lowered ? light : dark);
+        painter.drawLine(ring.bottomLeft(), ring.bottomRight());
+        painter.drawLine(ring.topRight(), ring.bottomRight());
+        ring.adjust(1, 1, -1, -1);
+    }
     if (caption_.isEmpty()) {
         return;
     }
-    QPainter painter(this);
     if (ownFont_) {
         painter.setFont(captionFont_);
     }
     painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+}
+
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent, const QString& name)
+    : QCheckBox(caption, parent) {
+    setObjectName(name);
+    setStyleSheet(QStringLiteral(
+        "QCheckBox { spacing: 3px; } QCheckBox::indicator { width: 13px; height: 13px; }"));
+}
+
+TProgressBar::TProgressBar(QWidget* parent, const QString& name) : QProgressBar(parent) {
+    setObjectName(name);
+}
+
+void TProgressBar::paintEvent(QPaintEvent* event) {
+    if (minimum() != maximum()) {
+        QProgressBar::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    option.minimum = 0;
+    option.maximum = 1;
+    option.progress = 0;
+    painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
 TBitBtn::TBitBtn(QWidget* parent, const QString& name) : QPushButton(parent) {
@@ -121,6 +167,7 @@ void TImage::leaveEvent(QEvent* event) {
 TSpeedButton::TSpeedButton(QWidget* parent, const QString& name) : QToolButton(parent) {
     setObjectName(name);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QToolButton::clicked, this,
             [this] { application().guard([this] { Click(); }); });
 }

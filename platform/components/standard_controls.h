@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -32,7 +34,8 @@ class HoverEvents {
 
 enum class Bevel { None, Lowered, Raised };
 
-// A panel with a centred caption, a bevel and a background colour.
+// A panel with a centred caption, an outer and an inner bevel of one pixel
+// each (outside first, as the suite draws them) and a background colour.
 class TPanel : public QFrame {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -44,17 +47,44 @@ class TPanel : public QFrame {
     void setCaption(const QString& caption);
     TColor color() const { return color_; }
     void setColor(TColor color);
+    // The outer bevel.
     void setBevel(Bevel bevel);
+    void setBevelInner(Bevel bevel);
+    Bevel bevelOuter() const { return bevelOuter_; }
+    Bevel bevelInner() const { return bevelInner_; }
     void setCaptionFont(const QFont& font);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void updateBevels();
+
     QString caption_;
     TColor color_ = clBtnFace;
+    Bevel bevelOuter_ = Bevel::None;
+    Bevel bevelInner_ = Bevel::None;
     QFont captionFont_;
     bool ownFont_ = false;
+};
+
+// A check box drawn with the suite's metrics: a 13-pixel box and a 3-pixel
+// gap before the text, so that captions fit the widths the forms give them.
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+  public:
+    explicit TCheckBox(const QString& caption, QWidget* parent = nullptr, const QString& name = {});
+};
+
+// A progress bar that draws an empty bar when its minimum and maximum are
+// the same (a bar with maximum 0), where Qt would show a busy animation.
+class TProgressBar : public QProgressBar {
+    Q_OBJECT
+  public:
+    explicit TProgressBar(QWidget* parent = nullptr, const QString& name = {});
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A push button with a glyph (VCL TBitBtn).
@@ -90,7 +120,8 @@ class TImage : public QLabel, public HoverEvents {
 };
 
 // A speed button: a tool button whose glyph bitmap holds NumGlyphs pictures
-// side by side (up, then disabled); the first one is shown.
+// side by side (up, then disabled); the first one is shown. It never takes
+// the keyboard focus: a click leaves the focus where it was.
 class TSpeedButton : public QToolButton, public HoverEvents {
     Q_OBJECT
     Q_PROPERTY(int NumGlyphs READ numGlyphs WRITE setNumGlyphs)

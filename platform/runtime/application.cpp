@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QThread>
+#include <QWidget>
 
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/exceptions.h"
@@ -121,15 +122,52 @@ void Application::processMessages() {
 }
 
 void Application::beginModal() {
-    ++modalLevel_;
-    emit modalBegin();
+    if (++modalLevel_ == 1) {
+        emit modalBegin();
+    }
 }
 
 void Application::endModal() {
-    if (modalLevel_ > 0) {
-        --modalLevel_;
+    if (modalLevel_ == 0) {
+        return;
     }
-    emit modalEnd();
+    if (--modalLevel_ == 0) {
+        emit modalEnd();
+    }
+}
+
+void Application::followWidgetHints() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || hintsFollowedIn_ == app) {
+        return;
+    }
+    app->installEventFilter(this);
+    hintsFollowedIn_ = app;
+}
+
+namespace {
+
+QString hintOf(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (!widget->toolTip().isEmpty()) {
+            return widget->toolTip();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// Qt sends Leave to the widget the mouse left and Enter to the one it came
+// into, so the last event names the widget under the mouse.
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Enter || type == QEvent::Leave) && watched->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        const QString hint = hintOf(type == QEvent::Enter ? widget : widget->parentWidget());
+        guard([&] { setHint(hint); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 HourGlass::HourGlass() : previous_(application().cursor()) {

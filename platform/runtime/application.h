@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -59,11 +61,17 @@ class ZXRUNTIME_EXPORT Application : public QObject {
 
     void processMessages();
 
-    // A window is shown modally between these two calls (the dialogs service
-    // calls them); forms disable themselves on modalBegin.
+    // A window is shown modally between these two calls (ModalScope makes
+    // them); they nest, and only the outermost pair raises modalBegin and
+    // modalEnd, on which forms disable and enable themselves.
     void beginModal();
     void endModal();
     int modalLevel() const { return modalLevel_; }
+
+    // The hint of the widget under the mouse (its tool tip, or the nearest
+    // parent's) becomes the application's hint; empty where none has one.
+    // Installed once per QApplication; forms call it when they are made.
+    void followWidgetHints();
 
     // The default exception display: the message through the dialogs service,
     // with the application title as caption.
@@ -74,6 +82,9 @@ class ZXRUNTIME_EXPORT Application : public QObject {
     void hintChanged(const QString& hint);
     void modalBegin();
     void modalEnd();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     Application();
@@ -89,11 +100,22 @@ class ZXRUNTIME_EXPORT Application : public QObject {
     Cursor cursor_ = Cursor::Default;
     bool overrideCursorSet_ = false;
     int modalLevel_ = 0;
+    QPointer<QCoreApplication> hintsFollowedIn_;
 };
 
 inline Application& application() {
     return Application::instance();
 }
+
+// Tells the application's modal events that a window is shown modally for
+// the life of the scope.
+class ZXRUNTIME_EXPORT ModalScope {
+  public:
+    ModalScope() { application().beginModal(); }
+    ~ModalScope() { application().endModal(); }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
 
 // Sets the hourglass and puts back the cursor it found, also on failure.
 class ZXRUNTIME_EXPORT HourGlass {

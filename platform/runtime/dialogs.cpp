@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/runtime/application.h"
@@ -58,15 +60,6 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// Tells the application's modal events that a window is shown modally.
-class ModalScope {
-  public:
-    ModalScope() { application().beginModal(); }
-    ~ModalScope() { application().endModal(); }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-};
-
 std::unique_ptr<Dialogs>& currentDialogs() {
     static std::unique_ptr<Dialogs> service;
     return service;
@@ -91,12 +84,12 @@ bool Dialogs::confirm(const QString& text, const QString& caption) {
            ButtonYes;
 }
 
-unsigned WidgetDialogs::messageBox(const QString& text, const QString& caption, MessageIcon icon,
-                                   unsigned buttons) {
-    if (!widgetsAvailable()) {
-        qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
-        return unattendedAnswer(buttons);
-    }
+namespace {
+
+// A real message box, shown modally; whenShown runs once it is the active
+// modal window (for a scripted answer).
+unsigned runMessageBox(const QString& text, const QString& caption, MessageIcon icon,
+                       unsigned buttons, const std::function<void(QMessageBox&)>& whenShown) {
     QMessageBox::StandardButtons qtButtons;
     for (const ButtonMap& map : kButtons) {
         if (buttons & map.ours) {
@@ -113,6 +106,16 @@ unsigned WidgetDialogs::messageBox(const QString& text, const QString& caption, 
     QMessageBox box(qtIcon(icon), captionOrTitle(caption), shownText, qtButtons,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    QTimer answerer;
+    if (whenShown) {
+        QObject::connect(&answerer, &QTimer::timeout, &box, [&] {
+            if (QApplication::activeModalWidget() == &box && box.isActiveWindow()) {
+                answerer.stop();
+                whenShown(box);
+            }
+        });
+        answerer.start(5);
+    }
     ModalScope modal;
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const ButtonMap& map : kButtons) {
@@ -121,6 +124,17 @@ unsigned WidgetDialogs::messageBox(const QString& text, const QString& caption, 
         }
     }
     return unattendedAnswer(buttons);
+}
+
+}  // namespace
+
+unsigned WidgetDialogs::messageBox(const QString& text, const QString& caption, MessageIcon icon,
+                                   unsigned buttons) {
+    if (!widgetsAvailable()) {
+        qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
+        return unattendedAnswer(buttons);
+    }
+    return runMessageBox(text, caption, icon, buttons, {});
 }
 
 std::optional<QString> WidgetDialogs::saveFile(const SaveFileRequest& request) {
@@ -163,15 +177,29 @@ std::optional<QColor> WidgetDialogs::chooseColor(const QColor& initial) {
 unsigned ScriptedDialogs::messageBox(const QString& text, const QString& caption, MessageIcon icon,
                                      unsigned buttons) {
     shown.append({QStringLiteral("message"), text, caption, icon, buttons});
+    unsigned answer = ButtonOk;
     if (!answers.isEmpty()) {
-        return answers.takeFirst();
-    }
-    for (unsigned bit = 1; bit != 0 && bit <= buttons; bit <<= 1) {
-        if (buttons & bit) {
-            return bit;
+        answer = answers.takeFirst();
+    } else {
+        for (unsigned bit = 1; bit != 0 && bit <= buttons; bit <<= 1) {
+            if (buttons & bit) {
+                answer = bit;
+                break;
+            }
         }
     }
-    return ButtonOk;
+    if (showWindows && widgetsAvailable()) {
+        runMessageBox(text, caption, icon, buttons, [answer](QMessageBox& box) {
+            for (const ButtonMap& map : kButtons) {
+                if (map.ours == answer && box.button(map.qt)) {
+                    box.button(map.qt)->click();
+                    return;
+                }
+            }
+            box.reject();
+        });
+    }
+    return answer;
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const SaveFileRequest& request) {

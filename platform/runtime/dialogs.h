@@ -65,7 +65,9 @@ class ZXRUNTIME_EXPORT WidgetDialogs : public Dialogs {
 // message box answers its first button (the lowest flag: OK before Cancel,
 // Yes before No), a file or colour dialog is cancelled. A file dialog is
 // recorded with the proposed name as text and the title as caption, a colour
-// dialog with the initial colour's name.
+// dialog with the initial colour's name. With showWindows on, a message box
+// is also shown as a real modal window, which answers itself once it is the
+// active window (the modal events, activation and focus run as for a user).
 class ZXRUNTIME_EXPORT ScriptedDialogs : public Dialogs {
   public:
     struct Shown {
@@ -85,6 +87,7 @@ class ZXRUNTIME_EXPORT ScriptedDialogs : public Dialogs {
     QList<std::optional<QString>> fileAnswers;
     QList<std::optional<QColor>> colorAnswers;
     QList<Shown> shown;
+    bool showWindows = false;
 };
 
 ZXRUNTIME_EXPORT Dialogs& dialogs();
