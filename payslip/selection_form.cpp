@@ -89,8 +89,8 @@ void TFrmNmPlinz::createControls() {
         place(new QPlainTextEdit(pnl1), QStringLiteral("MmoMensajeInstitucional"), 8, 72, 577, 49);
     Lbl4 = label(pnl1, QStringLiteral("Lbl4"),
                  QStringLiteral("Mensaje Institucional Desprendible De Nómina"), 8, 56);
-    ChkPagina = place(new zx::TCheckBox(QStringLiteral("Página"), pnl1), QStringLiteral("ChkPagina"),
-                      448, 24, 97, 17);
+    ChkPagina = place(new zx::TCheckBox(QStringLiteral("Página"), pnl1),
+                      QStringLiteral("ChkPagina"), 448, 24, 97, 17);
 
     // Tab order: the grid, the buttons, then the parameter panel.
     QWidget::setTabOrder(DBGFrm, BitBtnPrelimin);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStringList>
 #include <exception>
 
@@ -224,4 +225,5 @@ class TfrmFormaReporte : public zx::TFrmCliAncestro {
     quintptr gHZxGnFunci = 0;
     quintptr gHZxError = 0;
     bool shiftDown_ = false;  // Shift held with the key being previewed
+    QPointer<QWidget> focusBeforeModal_;
 };

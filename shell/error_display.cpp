@@ -63,7 +63,11 @@ void TfrmFormaReporte::AppException(QObject*, const std::exception* E) {
     show(quintptr(this), title.get(), codeText.get(), 0, E);
 }
 
+// Qt takes the focus from a control that is disabled; the form gets it back
+// when it is enabled again, as the suite's form keeps its active control.
 void TfrmFormaReporte::ApplicationEventsModalBegin(QObject*) {
+    QWidget* focused = window()->focusWidget();
+    focusBeforeModal_ = focused && isAncestorOf(focused) ? focused : nullptr;
     setEnabled(false);
     for (auto* grid : findChildren<zx::TDBGrid*>()) {
         grid->setEnabled(false);
@@ -76,5 +80,9 @@ void TfrmFormaReporte::ApplicationEventsModalEnd(QObject*) {
     for (auto* grid : findChildren<zx::TDBGrid*>()) {
         grid->setEnabled(true);
     }
+    if (focusBeforeModal_ && focusBeforeModal_->isEnabled() && !window()->focusWidget()) {
+        focusBeforeModal_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    focusBeforeModal_ = nullptr;
     zx::application().processMessages();
 }

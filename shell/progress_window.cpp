@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QPixmap>
+#include <QScreen>
 
 #include "platform/runtime/application.h"
 #include "platform/runtime/dialogs.h"
@@ -94,19 +94,32 @@ void TFrmProgress::FormCreate(QObject*) {
     CopiarArchivoAVI();
 }
 
-// Centred on the screen at every show, as the window is placed.
+// Centred on the screen at every show, frame included; the frame is known
+// only once the window is up, so it is placed again then.
 void TFrmProgress::setVisible(bool visible) {
-    if (visible && !isVisible()) {
-        QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
-                                                       : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->geometry();
-            const QSize size = frameGeometry().size();
-            move(area.x() + (area.width() - size.width()) / 2,
-                 area.y() + (area.height() - size.height()) / 2);
-        }
+    const bool showing = visible && !isVisible();
+    if (showing) {
+        centreOnScreen();
     }
     QWidget::setVisible(visible);
+    if (showing) {
+        centreOnScreen();
+    }
+}
+
+void TFrmProgress::centreOnScreen() {
+    QWidget* active = QApplication::activeWindow();
+    QScreen* screen =
+        active && active != this ? active->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    const QSize frame = frameGeometry().size();
+    const QPoint offset = pos() - frameGeometry().topLeft();
+    move(QPoint(area.x() + (area.width() - frame.width()) / 2,
+                area.y() + (area.height() - frame.height()) / 2) +
+         offset);
 }
 
 void TFrmProgress::showEvent(QShowEvent* event) {

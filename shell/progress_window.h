@@ -58,6 +58,7 @@ class TFrmProgress : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void centreOnScreen();
     // Sets the bar as a VCL bar does: the position is kept within 0..maximum.
     void placeBar(qint32 position);
     void RefrescarRelacion();

@@ -40,9 +40,11 @@ class TFrmCliAncestro::ExitEvents : public QObject {
             entered_ = static_cast<QWidget*>(watched);
         } else if (event->type() == QEvent::FocusOut && handlers_.contains(watched)) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool windowChange = reason == Qt::ActiveWindowFocusReason ||
-                                      reason == Qt::PopupFocusReason ||
-                                      reason == Qt::MenuBarFocusReason;
+            // Disabling a control (a form disabled under a modal window)
+            // takes its focus too; the user has not left it.
+            const bool windowChange =
+                reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                reason == Qt::MenuBarFocusReason || !static_cast<QWidget*>(watched)->isEnabled();
             if (!windowChange && !running_ && entered_ == watched) {
                 entered_ = nullptr;
                 running_ = true;

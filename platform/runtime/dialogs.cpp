@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -116,8 +117,17 @@ unsigned runMessageBox(const QString& text, const QString& caption, MessageIcon 
         });
         answerer.start(5);
     }
-    ModalScope modal;
-    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The window under the box gets the focus back when it closes, as its
+    // owner does on the suite's platform.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    {
+        ModalScope modal;
+        answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+    if (owner && owner->isVisible()) {
+        owner->activateWindow();
+    }
     for (const ButtonMap& map : kButtons) {
         if (map.qt == answer) {
             return map.ours;

@@ -32,6 +32,41 @@ TEST(HostOptionsTest, SessionStringsComeFromTheSettingsFileAndTheCommandLineWins
     EXPECT_TRUE(parsed.options->leaveMarker);
 }
 
+// Each value is the rest of its line after "=": quotes inside, blanks after
+// commas, a ";" and anything after it stay as written.
+TEST(HostOptionsTest, SettingsValuesAreReadAsWritten) {
+    const struct {
+        const char* line;
+        QString SessionArguments::*field;
+        const char* value;
+    } cases[] = {
+        {"Condicion=\"AND cod_empl = 5\" extra", &SessionArguments::condicion,
+         "\"AND cod_empl = 5\" extra"},
+        {"Condicion=AND cod_empl IN (1, 2)", &SessionArguments::condicion,
+         "AND cod_empl IN (1, 2)"},
+        {"VersionFecha=19.0;27/11/2019 10:00:00", &SessionArguments::versionFecha,
+         "19.0;27/11/2019 10:00:00"},
+        {"Servidor=127.0.0.1:9000 ; principal", &SessionArguments::servidor,
+         "127.0.0.1:9000 ; principal"},
+        {"Usuario=CLERK#1", &SessionArguments::usuario, "CLERK#1"},
+        {"Clave=a=b,c", &SessionArguments::login2, "a=b,c"},
+        {"VersionFecha=", &SessionArguments::versionFecha, ""},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString path = dir.filePath(QStringLiteral("sesion.ini"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Sesion]\r\n") + c.line + "\r\n");
+        file.close();
+        const HostOptionsResult parsed =
+            parseHostOptions({QStringLiteral("zxmenu"), QStringLiteral("--settings"), path});
+        ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.options->session.*c.field, QString::fromUtf8(c.value));
+    }
+}
+
 TEST(HostOptionsTest, BadCommandLinesAreRefusedWithTheReason) {
     const struct {
         QStringList arguments;

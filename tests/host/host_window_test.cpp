@@ -88,6 +88,25 @@ TEST_F(HostWindowTest, AFailedLoadIsReportedAndTheWindowStaysUp) {
     EXPECT_TRUE(second.openModule()) << second.lastError().toStdString();
 }
 
+// The module shows its refusal and asks to end; zxmenu does not repeat it.
+TEST_F(HostWindowTest, AUserWithoutTheModuleRightSeesOneRefusalBox) {
+    options.session.usuario = QStringLiteral("NORIGHT");
+    HostWindow window(options);
+    window.show();
+    EXPECT_FALSE(window.openModule());
+    EXPECT_TRUE(zx::application().terminated());
+    QStringList texts;
+    for (const auto& shown : dialogs->shown) {
+        texts << shown.text;
+    }
+    EXPECT_EQ(texts,
+              QStringList{QStringLiteral("El usuario No Tiene Permisos Para Acceder Al programa")});
+    EXPECT_EQ(window.lastError(),
+              QStringLiteral("El usuario No Tiene Permisos Para Acceder Al programa"));
+    window.closeModule();
+    zx::application().resetTerminated();
+}
+
 TEST_F(HostWindowTest, AMissingModuleIsReported) {
     options.modulePath = QStringLiteral("/no/such/libWNmPlinz.so");
     HostWindow window(options);

@@ -1,12 +1,19 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
 
 #include "amount_words/monto_escrito.h"
 #include "platform/runtime/exceptions.h"
 #include "tests/payslip/module_fixture.h"
+#include "tests/platform/runtime/qstring_printer.h"
 
 namespace {
 
@@ -33,6 +40,53 @@ class SelectionFormTest : public ModuleFixture {
     static QString day(int year, int month, int d) {
         return zx::dateToText(zx::DateTime::encodeDate(year, month, d));
     }
+
+    // The form as zxmenu shows it: embedded in a window that has the focus,
+    // with message boxes shown as real modal windows; a period of 05/03/2024
+    // to 10/03/2024 and an open selection.
+    void embed() {
+        dialogs->showWindows = true;
+        host = std::make_unique<QWidget>();
+        host->setObjectName(QStringLiteral("frame"));
+        host->resize(800, 560);
+        form->setParent(host.get());
+        form->setGeometry(host->rect());
+        form->show();
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        QApplication::setActiveWindow(host.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        form->EdtFechaInicial->setText(day(2024, 3, 5));
+        form->EdtFechaFinal->setText(day(2024, 3, 10));
+        leave(form->EdtFechaInicial);
+        leave(form->EdtFechaFinal);
+        preno().open();
+        takeMessages();
+    }
+
+    void TearDown() override {
+        if (host) {
+            QApplication::processEvents();
+            if (form) {
+                form->setParent(nullptr);
+            }
+        }
+        ModuleFixture::TearDown();
+    }
+
+    // Clicks into the edit and types over its text.
+    void typeInto(QLineEdit* edit, const QString& text) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(10, edit->height() / 2));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    QString focused() const {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
+
+    std::unique_ptr<QWidget> host;
 };
 
 TEST_F(SelectionFormTest, FirstShowSetsTheCurrentMonthPrenominaAndTheOptions) {
@@ -390,26 +444,238 @@ TEST_F(SelectionFormTest, PageSetupMenuItemDoesNothing) {
 
 namespace {
 
-TEST_F(SelectionFormTest, LeavingADateEditForAnotherControlRunsItsCheck) {
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
-    form->EdtFechaInicial->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    if (!form->EdtFechaInicial->hasFocus()) {
-        GTEST_SKIP() << "the platform gives no keyboard focus";
+class SelectionFormUserTest : public SelectionFormTest {
+  protected:
+    void SetUp() override {
+        SelectionFormTest::SetUp();
+        if (!HasFatalFailure()) {
+            embed();
+        }
     }
-    form->EdtFechaInicial->setText(QStringLiteral("07/03/2024"));
+};
+
+enum class Leave { Tab, ShiftTab, ClickMemo };
+
+// Each leave shows at most one message; a refused date leaves the selection
+// open, a bad one keeps the focus in its edit.
+TEST_F(SelectionFormUserTest, LeavingADateEditShowsOneMessageAndARefusalKeepsTheSelection) {
+    const char* badFormat = "Formato de Fecha incorrecto";
+    const char* order = "Fecha Inicial no puede ser mayor a Fecha Final";
+    const struct {
+        const char* what;
+        bool inicial;  // the edit typed into
+        QString typed;
+        Leave how;
+        const char* message;  // null: none
+        const char* focusAfter;
+        QString textAfter;
+        bool selectionOpen;
+    } cases[] = {
+        {"bad start, Tab", true, "40/01/2027", Leave::Tab, badFormat, "EdtFechaInicial",
+         "40/01/2027", true},
+        {"bad end, Tab towards the start edit", false, "33/03/2024", Leave::Tab, badFormat,
+         "EdtFechaFinal", "33/03/2024", true},
+        {"bad start, Shift+Tab towards the end edit", true, "2024", Leave::ShiftTab, badFormat,
+         "EdtFechaInicial", "2024", true},
+        {"bad end, a click in the message", false, "ayer", Leave::ClickMemo, badFormat,
+         "EdtFechaFinal", "ayer", true},
+        {"start after the end, Tab", true, day(2024, 3, 11), Leave::Tab, order,
+         "ChkAgruparConceptosstandar", "", true},
+        {"end before the start, Tab towards the start edit", false, day(2024, 3, 4), Leave::Tab,
+         order, "EdtFechaInicial", "", true},
+        {"a good start, Tab", true, day(2024, 3, 7), Leave::Tab, nullptr,
+         "ChkAgruparConceptosstandar", day(2024, 3, 7), false},
+        {"a good end, a click in the message", false, day(2024, 3, 31), Leave::ClickMemo, nullptr,
+         "MmoMensajeInstitucional", day(2024, 3, 31), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->EdtFechaInicial->setText(day(2024, 3, 5));
+        form->EdtFechaFinal->setText(day(2024, 3, 10));
+        gDtFechaIni = zx::DateTime::encodeDate(2024, 3, 5);
+        gDtFechaFin = zx::DateTime::encodeDate(2024, 3, 10);
+        form->MmoMensajeInstitucional->setFocus(Qt::OtherFocusReason);
+        preno().open();
+        ASSERT_TRUE(preno().active());
+        takeMessages();
+
+        QLineEdit* edit = c.inicial ? form->EdtFechaInicial : form->EdtFechaFinal;
+        typeInto(edit, c.typed);
+        ASSERT_EQ(focused(), edit->objectName());
+        switch (c.how) {
+            case Leave::Tab:
+                QTest::keyClick(edit, Qt::Key_Tab);
+                break;
+            case Leave::ShiftTab:
+                QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            case Leave::ClickMemo:
+                QTest::mouseClick(form->MmoMensajeInstitucional->viewport(), Qt::LeftButton);
+                break;
+        }
+        QApplication::processEvents();
+        const QStringList messages = takeMessages();
+        if (c.message) {
+            EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        }
+        EXPECT_EQ(focused(), QString::fromLatin1(c.focusAfter));
+        EXPECT_EQ(edit->text(), c.textAfter);
+        EXPECT_EQ(preno().active(), c.selectionOpen);
+        EXPECT_EQ(zx::application().modalLevel(), 0);
+        EXPECT_TRUE(form->isEnabled());
+    }
+}
+
+TEST_F(SelectionFormTest, LeavingADateEditForAnotherControlRunsItsCheck) {
+    embed();
+    typeInto(form->EdtFechaInicial, QStringLiteral("07/03/2024"));
     form->cbb1->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(gDtFechaIni, zx::DateTime::encodeDate(2024, 3, 7));
-    EXPECT_FALSE(module->QryNmPreno->active());
+    EXPECT_FALSE(preno().active());
+    EXPECT_TRUE(takeMessages().isEmpty());
 
-    form->EdtFechaFinal->setFocus(Qt::OtherFocusReason);
-    form->EdtFechaFinal->setText(QStringLiteral("33/03/2024"));
+    preno().open();
+    typeInto(form->EdtFechaFinal, QStringLiteral("33/03/2024"));
     form->ChkSaldos->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(anyContains(takeMessages(), QStringLiteral("Formato de Fecha incorrecto")));
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Formato de Fecha incorrecto")});
     EXPECT_TRUE(form->EdtFechaFinal->hasFocus());
+    EXPECT_TRUE(preno().active());
+    EXPECT_EQ(gDtFechaFin, zx::DateTime::encodeDate(2024, 3, 10));
+}
+
+// Tab goes through the parameter panel in its order; the speed buttons
+// (selection, calendars, notes) are never a stop.
+TEST_F(SelectionFormUserTest, TabVisitsTheTabStopsInOrderAndNeverTheSpeedButtons) {
+    form->EdtFechaFinal->setFocus(Qt::OtherFocusReason);
+    QStringList forwards;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        forwards << focused();
+    }
+    EXPECT_EQ(forwards, (QStringList{"EdtFechaInicial", "ChkAgruparConceptosstandar", "cbb1",
+                                     "ChkSaldos", "MmoMensajeInstitucional", "ChkPagina"}));
+    // The rest of the round, until the grid takes Tab for its cells.
+    QStringList round;
+    for (int i = 0; i < 12 && focused() != QLatin1String("DBGFrm"); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        round << focused();
+    }
+    EXPECT_EQ(round.last(), QStringLiteral("DBGFrm"));
+    for (const char* button : {"DBQbe1", "WsFFinal", "WsFInicial", "NotasVarsil"}) {
+        EXPECT_FALSE(forwards.contains(QLatin1String(button)) ||
+                     round.contains(QLatin1String(button)))
+            << button << " in " << round.join(' ').toStdString();
+    }
+    form->ChkPagina->setFocus(Qt::OtherFocusReason);
+    QStringList backwards;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        backwards << focused();
+    }
+    EXPECT_EQ(backwards,
+              (QStringList{"MmoMensajeInstitucional", "ChkSaldos", "cbb1",
+                           "ChkAgruparConceptosstandar", "EdtFechaInicial", "EdtFechaFinal"}));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// The status line shows the hint of the control under the mouse and goes
+// back to its fixed line where there is none.
+TEST_F(SelectionFormUserTest, TheStatusLineShowsTheHintUnderTheMouse) {
+    const QString fixed = QStringLiteral("VarsiL - Sistema de Recursos Humanos");
+    const struct {
+        QWidget* over;
+        QString hint;
+    } cases[] = {
+        {form->WsFInicial, QStringLiteral("Fecha Inicial Reporte")},
+        {form->Lbl3, fixed},
+        {form->WsFFinal, QStringLiteral("Fecha Final Reporte")},
+        {form->pnl1, fixed},
+        {form->BitBtnImprimir, QStringLiteral("Imprimir")},
+        {form->DBQbe1, QStringLiteral("Selección y ordenamientos")},
+        {form->cbb1, fixed},
+        {form->WsFInicial, QStringLiteral("Fecha Inicial Reporte")},
+        {form->DBGFrm->viewport(), fixed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over->objectName().toStdString());
+        QPoint at = c.over->rect().center();
+        if (c.over == form->pnl1) {
+            at = QPoint(300, 60);  // between the controls
+        }
+        // Moved in the form's own window, whatever other windows lie there.
+        QTest::mouseMove(host->windowHandle(), c.over->mapTo(host.get(), at));
+        QApplication::processEvents();
+        EXPECT_EQ(form->PnlHint->caption(), c.hint);
+    }
+}
+
+// A message box over the selection dialog: the form stays disabled until the
+// dialog, the outermost modal window, closes.
+TEST_F(SelectionFormUserTest, TheFormStaysDisabledUntilTheLastModalWindowCloses) {
+    bool dialogSeen = false;
+    bool enabledUnderTheBox = true;
+    bool enabledAfterTheBox = true;
+    bool dialogOpenAfterTheBox = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            enabledUnderTheBox = form->isEnabled() || form->DBGFrm->isEnabled();
+        }
+    });
+    probe.start(1);
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<zx::TQbeDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            driver.start(5);
+            return;
+        }
+        dialogSeen = true;
+        EXPECT_FALSE(form->isEnabled());
+        dialog->findChild<QLineEdit*>(QStringLiteral("EdtValor"))->clear();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnAgregar")),
+                          Qt::LeftButton);
+        enabledAfterTheBox = form->isEnabled() || form->DBGFrm->isEnabled();
+        dialogOpenAfterTheBox = dialog->isVisible();
+        dialog->reject();
+    });
+    driver.start(0);
+    QTest::mouseClick(form->DBQbe1, Qt::LeftButton);
+    probe.stop();
+    ASSERT_TRUE(dialogSeen);
+    const QStringList messages = takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Debe escribir un valor para")));
+    EXPECT_FALSE(enabledUnderTheBox);
+    EXPECT_FALSE(enabledAfterTheBox);
+    EXPECT_TRUE(dialogOpenAfterTheBox);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(form->DBGFrm->isEnabled());
+    EXPECT_EQ(zx::application().modalLevel(), 0);
+}
+
+// The panel's double bevel and a check box caption that fits its width.
+TEST_F(SelectionFormUserTest, ParameterPanelAndOptionsAreDrawnAsDesigned) {
+    EXPECT_EQ(form->pnl1->bevelOuter(), zx::Bevel::Lowered);
+    EXPECT_EQ(form->pnl1->bevelInner(), zx::Bevel::Raised);
+    for (QCheckBox* box : {form->ChkSaldos, form->ChkAgruparConceptosstandar, form->ChkPagina}) {
+        SCOPED_TRACE(box->text().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(box->text()));
+        EXPECT_LE(text.right(), box->width() - 1);
+    }
+    EXPECT_EQ(form->ChkSaldos->geometry(), QRect(448, 41, 92, 16));
 }
 
 }  // namespace

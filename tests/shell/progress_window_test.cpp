@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QPointer>
+#include <QScreen>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/runtime/application.h"
@@ -51,6 +55,34 @@ TEST_F(ProgressWindowTest, InitialisingTrimsTheTitleAndShowsTheWindowUnderTheApp
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Desprendible de Nómina"));
     EXPECT_EQ(window->TituloProgreso(), QString());
+}
+
+// Wherever it was, each show puts the window in the middle of the screen.
+TEST_F(ProgressWindowTest, ShowsCentredOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const QPoint& before : {QPoint(0, 0), QPoint(screen.width() - 100, 7)}) {
+        window->move(before);
+        window->Inicializar(QStringLiteral("Generando"), 10);
+        QApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        EXPECT_LE(std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())), 1);
+        EXPECT_LE(std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())), 1);
+        EXPECT_EQ(window->size(), QSize(585, 98));
+        window->Finalizar();
+    }
+}
+
+// A bar with maximum 0 is drawn empty, as the counter says: 0/0.
+TEST_F(ProgressWindowTest, MaximumZeroShowsAnEmptyBarReadingZeroOfZero) {
+    window->Inicializar(QStringLiteral("Generando"), 0);
+    EXPECT_EQ(window->LblRelacion->text(), QStringLiteral("0/0 "));
+    EXPECT_EQ(window->ProgressBar1->maximum(), 0);
+    const QImage shown = window->ProgressBar1->grab().toImage();
+    window->SetProgressBarMax(4);
+    window->SetProgressBarPosition(0);
+    EXPECT_EQ(window->ProgressBar1->grab().toImage(), shown);
+    window->SetProgressBarPosition(2);
+    EXPECT_NE(window->ProgressBar1->grab().toImage(), shown);
 }
 
 TEST_F(ProgressWindowTest, AProcessNameBecomesTheCaption) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 #include "platform/runtime/dialogs.h"
@@ -107,6 +110,102 @@ TEST_F(ApplicationTest, HintAndTitleRaiseTheirEvents) {
     application().setOnHint({});
     application().setTag(12);
     EXPECT_EQ(application().tag(), 12);
+}
+
+// Modal windows nest (a message box over a dialog); the forms change only
+// at the outermost begin and end.
+TEST_F(ApplicationTest, OnlyTheOutermostModalWindowRaisesTheModalEvents) {
+    QStringList events;
+    auto a = QObject::connect(&application(), &Application::modalBegin,
+                              [&] { events << QStringLiteral("begin"); });
+    auto b = QObject::connect(&application(), &Application::modalEnd,
+                              [&] { events << QStringLiteral("end"); });
+    {
+        const ModalScope dialog;
+        EXPECT_EQ(events, QStringList{"begin"});
+        {
+            const ModalScope box;
+            EXPECT_EQ(application().modalLevel(), 2);
+            { const ModalScope third; }
+        }
+        EXPECT_EQ(events, QStringList{"begin"});
+        EXPECT_EQ(application().modalLevel(), 1);
+    }
+    EXPECT_EQ(events, (QStringList{"begin", "end"}));
+    // An end without a begin changes nothing.
+    application().endModal();
+    EXPECT_EQ(application().modalLevel(), 0);
+    EXPECT_EQ(events, (QStringList{"begin", "end"}));
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+}
+
+TEST_F(ApplicationTest, ScriptedMessageBoxesCanShowARealModalWindow) {
+    dialogs_->showWindows = true;
+    dialogs_->answers = {ButtonNo};
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QApplication::setActiveWindow(&owner);
+    int levelSeen = 0;
+    QString textSeen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            levelSeen = application().modalLevel();
+            textSeen = box->text();
+        }
+    });
+    probe.start(1);
+    EXPECT_FALSE(dialogs_->confirm(QStringLiteral("¿Seguro?")));
+    probe.stop();
+    EXPECT_EQ(textSeen, QStringLiteral("¿Seguro?"));
+    EXPECT_EQ(levelSeen, 1);
+    EXPECT_EQ(application().modalLevel(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(dialogs_->shown.size(), 1);
+}
+
+// The hint of the widget under the mouse, else of its nearest parent with
+// one; none where nothing under the mouse has one.
+TEST_F(ApplicationTest, TheHintFollowsTheMouse) {
+    application().followWidgetHints();
+    application().setHint(QString());
+    QWidget window;
+    window.resize(300, 200);
+    auto* hinted = new QLabel(QStringLiteral("con ayuda"), &window);
+    hinted->setGeometry(10, 10, 100, 40);
+    hinted->setToolTip(QStringLiteral("Fecha Inicial Reporte"));
+    auto* plain = new QLabel(QStringLiteral("sin ayuda"), &window);
+    plain->setGeometry(10, 100, 100, 40);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(150, 10, 140, 180);
+    panel->setToolTip(QStringLiteral("Panel"));
+    auto* inner = new QLabel(QStringLiteral("dentro"), panel);
+    inner->setGeometry(10, 10, 80, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        const char* over;
+        QWidget* widget;
+        QPoint at;
+        const char* hint;
+    } cases[] = {
+        {"hinted label", hinted, {50, 20}, "Fecha Inicial Reporte"},
+        {"the window between", &window, {130, 80}, ""},
+        {"plain label", plain, {50, 20}, ""},
+        {"hinted again", hinted, {5, 5}, "Fecha Inicial Reporte"},
+        {"child of a hinted panel", inner, {20, 10}, "Panel"},
+        {"the panel itself", panel, {100, 150}, "Panel"},
+        {"plain after the panel", plain, {50, 20}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        QTest::mouseMove(window.windowHandle(), c.widget->mapTo(&window, c.at));
+        QApplication::processEvents();
+        EXPECT_EQ(application().hint(), QString::fromUtf8(c.hint));
+    }
+    application().setHint(QString());
 }
 
 TEST_F(ApplicationTest, FormatSettingsStopRefreshingWhenSwitchedOff) {
