@@ -173,15 +173,12 @@ bool PgReader::run(const QString& statement, const QList<QVariant>& values, QByt
                    QString* error) {
     if (!ensureConnected(error))
         return false;
-    QString problem;
-    if (!exec(conn_, "BEGIN READ ONLY", &problem)) {
-        // Another session may have ended this one; one fresh start.
-        if (!connectionLost(conn_) || !connect(error) ||
-            !exec(conn_, "BEGIN READ ONLY", &problem)) {
-            if (!problem.isEmpty())
-                *error = problem;
+    if (!exec(conn_, "BEGIN READ ONLY", error)) {
+        // Another session may have ended this one: one fresh start.
+        if (!connectionLost(conn_))
             return false;
-        }
+        if (!connect(error) || !exec(conn_, "BEGIN READ ONLY", error))
+            return false;
     }
     std::vector<Param> params;
     params.reserve(size_t(values.size()));
