@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -401,36 +402,35 @@ TEST_P(HostileClientTest, NothingAboutTheServerWithoutAUser) {
     EXPECT_FALSE(client.open(QStringLiteral("SELECT 1 AS a")).ok());
 }
 
-// An unknown user costs what a wrong password costs. Each user code is
-// tried at most twice here, below the slowing.
+// An unknown user costs what a wrong password costs. Every failure here
+// stays below the slowing (at most two per user code, 16 from the address);
+// the fastest answer of each kind is compared, which load on the machine
+// only makes slower.
 TEST_P(HostileClientTest, UnknownUsersTakeAsLongAsWrongPasswords) {
     test::DemoServer server(GetParam(), {.employees = 3, .month = {}});
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     RawClient client(server.address());
+    client.login(QStringLiteral("NADIE"), "demo-x");
+    client.login(QStringLiteral("ADMIN"), "demo-x");
     const char* known[] = {"ADMIN", "CLERK", "NORIGHT", "BLOCKED", "NOCOMP", "DIRECT", "MENUONLY"};
-    std::vector<qint64> unknownTimes, wrongTimes;
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 7; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const test::LoginAnswer unknown =
-                client.login(QStringLiteral("NADIE%1%2").arg(round).arg(i), "demo-x");
-            unknownTimes.push_back(timer.nsecsElapsed());
-            timer.restart();
-            const test::LoginAnswer wrong = client.login(QString::fromLatin1(known[i]), "demo-x");
-            wrongTimes.push_back(timer.nsecsElapsed());
-            EXPECT_EQ(unknown.code, 1);
-            EXPECT_EQ(wrong.code, 1);
-            EXPECT_EQ(unknown.errorText, wrong.errorText);
-        }
+    qint64 fastestUnknown = std::numeric_limits<qint64>::max();
+    qint64 fastestWrong = fastestUnknown;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const test::LoginAnswer unknown = client.login(QStringLiteral("NADIE%1").arg(i), "demo-x");
+        fastestUnknown = std::min(fastestUnknown, timer.nsecsElapsed());
+        timer.restart();
+        const test::LoginAnswer wrong = client.login(QString::fromLatin1(known[i]), "demo-x");
+        fastestWrong = std::min(fastestWrong, timer.nsecsElapsed());
+        EXPECT_EQ(unknown.code, 1);
+        EXPECT_EQ(wrong.code, 1);
+        EXPECT_EQ(unknown.errorText, QStringLiteral("Usuario o contraseña incorrectos"));
+        EXPECT_EQ(wrong.errorText, unknown.errorText);
     }
-    auto median = [](std::vector<qint64> v) {
-        std::sort(v.begin(), v.end());
-        return double(v[v.size() / 2]);
-    };
-    const double ratio = median(unknownTimes) / median(wrongTimes);
-    EXPECT_GT(ratio, 0.5);
-    EXPECT_LT(ratio, 2.0);
+    const double ratio = double(fastestUnknown) / double(fastestWrong);
+    EXPECT_GT(ratio, 0.5) << fastestUnknown << " ns against " << fastestWrong << " ns";
+    EXPECT_LT(ratio, 2.0) << fastestUnknown << " ns against " << fastestWrong << " ns";
 }
 
 // After five failures of one user the next attempt waits, the right
