@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "server/payroll_schema.h"
+#include "tests/server/module_datasets.h"
 #include "tests/server/seeded_payroll.h"
 
 namespace zx::server {
@@ -23,6 +24,8 @@ using Check = std::function<void(QSqlQuery&)>;
 
 struct StatementCase {
     const char* dataset;
+    // Empty: the statement of the module's dataset of that name. Statements
+    // the module builds at run time are given as it builds them.
     std::vector<const char*> lines;
     Params params;
     int rows;  // -1: at least one
@@ -49,8 +52,7 @@ std::vector<StatementCase> moduleStatements() {
     };
     return {
         {"QryGnEmpre",
-         {"SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, PAI_EMPR ", "FROM GN_EMPRE ",
-          "WHERE (COD_EMPR = :PSM_COD_EMPR)"},
+         {},
          {{":PSM_COD_EMPR", 1}},
          1,
          [](QSqlQuery& q) {
@@ -60,27 +62,13 @@ std::vector<StatementCase> moduleStatements() {
              EXPECT_TRUE(q.value("BMP_REPO").toByteArray().startsWith("BM"));
          }},
         {"QryBiCargo",
-         {"select a.cod_empr, a.cod_carg, a.nom_carg, a.gra_carg,",
-          "          a.esc_carg, a.sue_basi, a.gas_repr, a.pri_tecn, ",
-          "          a.pri_anti, a.num_carg, a.num_ocup, a.cod_nive,",
-          "          b.nom_nive, b.nro_nive", "from bi_cargo a, ac_nivel b", "where",
-          "  a.cod_empr = b.cod_empr", "  and a.cod_nive = b.cod_nive",
-          "  and a.cod_empr = :P_COD_EMPR"},
+         {},
          kCompany,
          11,  // the apprentice's level is missing
          {}},
-        {"QryNmConce",
-         {"select cod_empr,cod_conc, nom_conc,res_sald,tip_conc, cod_acum", "from    nm_conce ",
-          "where cod_empr = :P_COD_EMPR"},
-         kCompany,
-         22,
-         {}},
+        {"QryNmConce", {}, kCompany, 22, {}},
         {"QryNmParco",
-         {"select cod_empr,cod_pens,cod_volu,cod_salu,cod_fons,cod_rete,",
-          "       cod_vact,cod_vacd,cod_vacr,cod_cesa,cod_intc,cod_inde,",
-          "       cod_suel,cod_con1,cod_con2,cod_con3,cod_inte,cod_tran,",
-          "       cod_alim,COD_CSCG", "from   nm_parco", "where  cod_empr = :P_COD_EMPR", "", "",
-          "", "", "", "", "", "", ""},
+         {},
          kCompany,
          1,
          [](QSqlQuery& q) {
@@ -90,96 +78,47 @@ std::vector<StatementCase> moduleStatements() {
              EXPECT_EQ(q.value("cod_rete").toInt(), 53);
              EXPECT_EQ(q.value("COD_CSCG").toInt(), 80);
          }},
-        {"QryNmEntid",
-         {"select  cod_empr, cod_enti, nom_enti, tip_enti from nm_entid ",
-          "where  cod_empr  =  :P_COD_EMPR",
-          "AND        (tip_enti     =  'COR'  OR tip_enti = 'BAN')", "and          cod_sucu  =  0"},
-         kCompany,
-         4,
-         {}},
-        {"QryNmEntid2",
-         {"select cod_empr, cod_enti, nom_enti, tip_enti", "from nm_entid",
-          "where cod_empr = :P_COD_EMPR", "AND cod_sucu = 0",
-          "AND (tip_enti in ('AFP', 'EPS', 'AFC'))", " "},
-         kCompany,
-         9,
-         {}},
-        {"QryNmSucur",
-         {"select  cod_empr, cod_enti, nom_enti, tip_enti, cod_sucu", "from nm_entid ",
-          "where  cod_empr  =  :P_COD_EMPR",
-          "AND        (tip_enti     =  'COR'  OR tip_enti = 'BAN')", "and          cod_sucu  <> 0"},
-         kCompany,
-         6,
-         {}},
-        {"QryGnCcost",
-         {"select  cod_empr,cod_ccos,nom_ccos", "from     gn_ccost",
-          "where  cod_empr = :P_COD_EMPR", ""},
-         kCompany,
-         5,
-         {}},
-        {"QryNmCentp",
-         {"select  cod_empr,cod_cenp,nom_cenp ", "from     nm_centp",
-          "where  cod_empr = :P_COD_EMPR"},
-         kCompany,
-         3,
-         {}},
-        {"QryNmTNomi",
-         {"SELECT  cod_empr,cod_tnom,nom_tnom ", "FROM     nm_tnomi",
-          "WHERE  cod_empr = :P_COD_EMPR"},
-         kCompany,
-         2,
-         {}},
-        {"QryGnArbol",
-         {"select  cod_empr,cod_arbo,nom_arbo,can_nive,cap_fija ", "from     gn_arbol",
-          "where  cod_empr = :P_COD_EMPR", "and      ide_arbo  = 'BI'"},
-         kCompany,
-         3,
-         {}},
+        {"QryNmEntid", {}, kCompany, 4, {}},
+        {"QryNmEntid2", {}, kCompany, 9, {}},
+        {"QryNmSucur", {}, kCompany, 6, {}},
+        {"QryGnCcost", {}, kCompany, 5, {}},
+        {"QryNmCentp", {}, kCompany, 3, {}},
+        {"QryNmTNomi", {}, kCompany, 2, {}},
+        {"QryGnArbol", {}, kCompany, 3, {}},
         {"QryGnNivel",
-         {"select nv.cod_arbo, nv.num_nive, nv.cod_nive, nv.nom_nive, an.rmt_aniv",
-          "from gn_nivel nv, gn_anive an", "where (nv.cod_empr = an.cod_empr) and",
-          "(nv.cod_arbo = an.cod_arbo) and", "(nv.ide_arbo = an.ide_arbo) and",
-          "(nv.num_nive = an.num_nive) and", "(nv.cod_nive = an.cod_nive) and",
-          "(nv.IDE_NIVE = an.IDE_NIVE) and", "(nv.cod_empr = :P_COD_EMPR) and",
-          "(nv.ide_arbo = 'BI')"},
+         {},
          {{":P_COD_EMPR", 1}},
          25,  // 7 + 15 + 3 nodes
          {}},
         {"QryCodNive",
-         {"select cod_nive", "  from bi_cargo", " where cod_empr = :PSMCOD_EMPR AND",
-          "       cod_carg = :PSTCOD_CARG"},
+         {},
          {{":PSMCOD_EMPR", 1}, {":PSTCOD_CARG", "PRO001"}},
          1,
          [](QSqlQuery& q) { EXPECT_EQ(q.value("COD_NIVE").toString(), "02"); }},
         {"QryNomNive",
-         {"select nom_nive", "  from ac_nivel", " where cod_empr = :PSMCOD_EMPR AND",
-          "       cod_nive = :PSTCOD_NIVE"},
+         {},
          {{":PSMCOD_EMPR", 1}, {":PSTCOD_NIVE", "02"}},
          1,
          [](QSqlQuery& q) { EXPECT_EQ(trimmed(q.value("NOM_NIVE")), "PROFESIONAL"); }},
         {"QryTercero",
-         {"select nom_terc", "  from gn_terce", " where cod_empr = :PSMCOD_EMPR AND",
-          "       cod_terc = :PFLCOD_TERC"},
+         {},
          {{":PSMCOD_EMPR", 1}, {":PFLCOD_TERC", 890903938.0}},
          1,
          [](QSqlQuery& q) { EXPECT_EQ(trimmed(q.value("NOM_TERC")), "BANCOLOMBIA S.A."); }},
         {"QryCargo",
-         {"select nom_carg", "  from bi_cargo", " where cod_empr = :PSMCOD_EMPR AND",
-          "       cod_carg = :PSTCOD_CARG  "},
+         {},
          {{":PSMCOD_EMPR", 1}, {":PSTCOD_CARG", "PRO001"}},
          1,
          [](QSqlQuery& q) {
              EXPECT_EQ(trimmed(q.value("NOM_CARG")), QString::fromUtf8("PROFESIONAL DE NÓMINA"));
          }},
         {"QryProto",
-         {"select nom_gpro", "  from nm_gprot", " where cod_empr = :PSMCOD_EMPR AND",
-          "       cod_gpro = :PSMCOD_GPRO"},
+         {},
          {{":PSMCOD_EMPR", 1}, {":PSMCOD_GPRO", 1}},
          1,
          [](QSqlQuery& q) { EXPECT_EQ(trimmed(q.value("NOM_GPRO")), "PROTOTIPO ADMINISTRATIVO"); }},
         {"QryBiEmple",
-         {"SELECT nom_empl,ape_empl,cod_inte FROM BI_EMPLE ", " WHERE COD_EMPR =:COD_EMPR",
-          "      AND COD_EMPL =:COD_EMPL"},
+         {},
          {{":COD_EMPR", 1}, {":COD_EMPL", demo::kKnownEmployee}},
          1,
          [](QSqlQuery& q) {
@@ -188,9 +127,7 @@ std::vector<StatementCase> moduleStatements() {
              EXPECT_EQ(q.value("cod_inte").toString(), "EMP0000001");
          }},
         {"QryGnAnive",
-         {"SELECT RMT_ANTE", "FROM GN_ANIVE", "WHERE (COD_EMPR = :P_COD_EMPR) AND",
-          "(COD_ARBO = :P_COD_ARBO) AND", "(IDE_ARBO = 'BI') AND", "(RMT_ANIV = :P_RMT_NIVE) AND",
-          "(COD_NIVE = :P_COD_NIVE) AND", "(NUM_NIVE = :P_NUM_NIVE)"},
+         {},
          {{":P_COD_EMPR", 1},
           {":P_COD_ARBO", 1},
           {":P_RMT_NIVE", demo::kKnownNode},
@@ -199,10 +136,7 @@ std::vector<StatementCase> moduleStatements() {
          1,
          [](QSqlQuery& q) { EXPECT_EQ(q.value("RMT_ANTE").toInt(), 1101); }},
         {"QryNmCuent",
-         {"select cod_empr, cod_empl, nro_cont,cod_enti,nro_cuen, tip_enti, cod_sucu  ",
-          "from nm_cuent  ", "where  cod_empr = :COD_EMPR ",
-          " AND (tip_enti = 'COR' OR tip_enti = 'BAN')", " AND COD_EMPL = :COD_EMPL",
-          " AND NRO_CONT = :NRO_CONT"},
+         {},
          kKnownContractParams,
          1,
          [](QSqlQuery& q) {
@@ -212,10 +146,7 @@ std::vector<StatementCase> moduleStatements() {
              EXPECT_EQ(q.value("cod_sucu").toInt(), 1);
          }},
         {"QryNmCuent2",
-         {"select cod_empr, cod_empl, nro_cont,cod_enti, tip_enti ,",
-          "fec_inic, ant_enti, ant_sucu", "from nm_cuent", "WHERE  cod_empr =:P_COD_EMPR",
-          "AND COD_EMPL = :COD_EMPL", "AND NRO_CONT = :NRO_CONT",
-          "AND (tip_enti in ('EPS', 'AFP', 'AFC'))", " "},
+         {},
          {{":P_COD_EMPR", 1}, {":COD_EMPL", demo::kKnownEmployee}, {":NRO_CONT", kContract}},
          2,
          [](QSqlQuery& q) {
@@ -228,9 +159,7 @@ std::vector<StatementCase> moduleStatements() {
              } while (q.next());
          }},
         {"QryBiHvint",
-         {"select cod_carg from bi_hvint ", "where cod_empr = :pCodEmpr",
-          " and cod_empl = :pCodEmpl and nro_cont = :pNroCont", " and act_hora <= :pFecFina ",
-          "order by rmt_hvin desc"},
+         {},
          {{":pCodEmpr", 1},
           {":pCodEmpl", demo::kKnownEmployee},
           {":pNroCont", kContract},
@@ -238,8 +167,7 @@ std::vector<StatementCase> moduleStatements() {
          2,  // the change of the following month stays out
          [](QSqlQuery& q) { EXPECT_EQ(q.value("cod_carg").toString(), "PRO001"); }},
         {"QryNmContrSalar",
-         {"SELECT COD_CARG,COD_CCOS,SUE_BASI FROM NM_CONTR  ", " WHERE COD_EMPR =:COD_EMPR",
-          "   AND COD_EMPL =:COD_EMPL", "   AND NRO_CONT =:NRO_CONT"},
+         {},
          kKnownContractParams,
          1,
          [](QSqlQuery& q) {
@@ -248,9 +176,7 @@ std::vector<StatementCase> moduleStatements() {
              EXPECT_EQ(q.value("SUE_BASI").toDouble(), 4200000.0);
          }},
         {"QryNmHsuel",
-         {"select sue_basi from nm_hsuel ", "where cod_empr =:cod_empr ",
-          "  and cod_empl =:cod_empl ", "  and nro_cont =:nro_cont ",
-          "  and fec_nove <= :fec_nove ", "  order by rmt_hsue desc "},
+         {},
          {{":cod_empr", 1},
           {":cod_empl", demo::kKnownEmployee},
           {":nro_cont", kContract},
@@ -258,12 +184,7 @@ std::vector<StatementCase> moduleStatements() {
          2,
          [](QSqlQuery& q) { EXPECT_EQ(q.value("sue_basi").toDouble(), demo::kKnownSalary); }},
         {"QryNmNoved",
-         {"select  a.cod_empr,a.cod_conc,a.cod_empl,a.sec_conc,a.sal_nove,a.nro_cont,a.fec_pago ",
-          "from     nm_noved a,nm_conce b ", "where  a.cod_empr = b.cod_empr ",
-          "  and  a.cod_conc = b.cod_conc", "  and  b.res_sald = 'S' ",
-          "  and  a.cod_empr = :P_COD_EMPR ", "  and  a.cod_empl = :P_COD_EMPL ",
-          "  and  a.nro_cont  = :P_NRO_CONT ", "  and  a.fec_pago >=:FEC_PAGOI ",
-          "  and  a.fec_pago <=:FEC_PAGOF "},
+         {},
          {{":P_COD_EMPR", 1},
           {":P_COD_EMPL", demo::kKnownEmployee},
           {":P_NRO_CONT", kContract},
@@ -277,7 +198,7 @@ std::vector<StatementCase> moduleStatements() {
              EXPECT_EQ(q.value("fec_pago").toDateTime(), at(kLastDay));
          }},
         {"QryNmPreno",
-         {"select * from nm_preno WHERE fec_acum BETWEEN :FEC_INIC AND :FEC_FINA"},
+         {},
          period,
          -1,
          [](QSqlQuery& q) {
@@ -349,10 +270,18 @@ std::vector<StatementCase> moduleStatements() {
 }
 
 TEST_P(ModuleStatementsTest, RunsEveryModuleStatementWithBoundParameters) {
+    const TDtmNmPlinz module;
     for (const StatementCase& c : moduleStatements()) {
         SCOPED_TRACE(c.dataset);
+        QString statement = commandText(c.lines);
+        if (c.lines.empty()) {
+            const SClientDataSet* dataset = moduleDataset(module, c.dataset);
+            ASSERT_NE(dataset, nullptr);
+            statement = dataset->commandText();
+            ASSERT_FALSE(statement.trimmed().isEmpty());
+        }
         QSqlQuery q(db());
-        ASSERT_TRUE(q.prepare(commandText(c.lines))) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
         for (const auto& [name, value] : c.params) {
             q.bindValue(QString::fromLatin1(name), value);
         }
