@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "platform/report/pdf_export.h"
 #include "platform/report/report.h"
@@ -191,9 +193,41 @@ QList<QByteArray> contentStreams(const QByteArray& pdf) {
     return out;
 }
 
+// The line widths a content stream strokes with, in points: each width
+// scaled by the matrices in force (q, Q and cm tracked; no rotations here).
+std::vector<double> strokeWidthsInPoints(const QByteArray& stream) {
+    std::vector<double> widths;
+    std::vector<double> scales{1.0};
+    std::vector<double> operands;
+    double width = 1.0;
+    for (const QByteArray& token : stream.simplified().split(' ')) {
+        bool number = false;
+        const double value = token.toDouble(&number);
+        if (number) {
+            operands.push_back(value);
+            continue;
+        }
+        if (token == "q") {
+            scales.push_back(scales.back());
+        } else if (token == "Q" && scales.size() > 1) {
+            scales.pop_back();
+        } else if (token == "cm" && operands.size() >= 6) {
+            const double a = operands[operands.size() - 6], d = operands[operands.size() - 3];
+            scales.back() *= std::sqrt(std::abs(a * d));
+        } else if (token == "w" && !operands.empty()) {
+            width = operands.back();
+        } else if (token == "S" || token == "s") {
+            widths.push_back(width * scales.back());
+        }
+        operands.clear();
+    }
+    return widths;
+}
+
 // Rules and frames are stroked one unit wide (0.75 pt), never written as the
-// outline of a hairline; the catalog that the last trailer names asks viewers
-// not to scale the printout.
+// outline of a hairline, in the PDF export and on a printer at its own
+// resolution; the catalog that the last trailer names asks viewers not to
+// scale the printout.
 TEST_F(ReportOutput, PdfRulesAreOnePixelWideAndPrintingIsNotScaled) {
     const QString file = path("rules.pdf");
     exportPdf(prepared(), file);
@@ -201,23 +235,26 @@ TEST_F(ReportOutput, PdfRulesAreOnePixelWideAndPrintingIsNotScaled) {
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
 
-    int strokes = 0;
-    const QRegularExpression width(QStringLiteral("(?:^|\\s)([\\d.]+) w\\s"));
-    // The page's first matrix turns units into points.
-    const QRegularExpression scale(QStringLiteral("(\\S+) 0 0 (\\S+) 0 \\S+ cm"));
-    for (const QByteArray& stream : contentStreams(bytes)) {
-        const QString text = QString::fromLatin1(stream);
-        const auto cm = scale.match(text);
-        if (!cm.hasMatch())
-            continue;                                       // not a page
-        EXPECT_DOUBLE_EQ(cm.captured(1).toDouble(), 0.75);  // units to points
-        for (auto it = width.globalMatch(text); it.hasNext();) {
-            EXPECT_DOUBLE_EQ(it.next().captured(1).toDouble(), 1.0);
-            ++strokes;
-        }
-        EXPECT_FALSE(text.contains(QStringLiteral("h f"))) << "a rule drawn as a filled outline";
+    const QString printed = path("printer.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        renderPages(prepared(), printer);
     }
-    EXPECT_GT(strokes, 0);
+    QFile printerRaw(printed);
+    ASSERT_TRUE(printerRaw.open(QIODevice::ReadOnly));
+    for (const QByteArray& pdf : {bytes, printerRaw.readAll()}) {
+        int strokes = 0;
+        for (const QByteArray& stream : contentStreams(pdf)) {
+            for (double w : strokeWidthsInPoints(stream)) {
+                EXPECT_NEAR(w, 0.75, 0.001);
+                ++strokes;
+            }
+            EXPECT_FALSE(stream.contains("h f")) << "a rule drawn as a filled outline";
+        }
+        EXPECT_GT(strokes, 0);
+    }
 
     const QRegularExpression root(QStringLiteral("/Root (\\d+) 0 R"));
     QString rootObject;
