@@ -180,19 +180,24 @@ void PageSpool::fail(const QString& what) const {
 
 std::pair<qint64, qint64> PageSpool::append(const PreparedPage& page) {
     encode(page, buffer_);
-    if (!file_.seek(end_) || file_.write(buffer_) != buffer_.size())
+    // Texts and positions repeat from cell to cell: the fastest compression
+    // takes a page to about a quarter, for a tenth of a millisecond.
+    const QByteArray packed = qCompress(buffer_, 1);
+    if (!file_.seek(end_) || file_.write(packed) != packed.size())
         fail(QStringLiteral("escribir"));
     const qint64 offset = end_;
-    end_ += buffer_.size();
-    return {offset, buffer_.size()};
+    end_ += packed.size();
+    return {offset, packed.size()};
 }
 
 PreparedPage PageSpool::read(qint64 offset, qint64 length) {
     PreparedPage page;
     if (!file_.seek(offset))
         fail(QStringLiteral("leer"));
-    buffer_ = file_.read(length);
-    if (buffer_.size() != length || !decode(buffer_, page))
+    const QByteArray packed = file_.read(length);
+    if (packed.size() == length)
+        buffer_ = qUncompress(packed);
+    if (packed.size() != length || buffer_.isEmpty() || !decode(buffer_, page))
         fail(QStringLiteral("leer"));
     return page;
 }
