@@ -547,6 +547,36 @@ TEST_F(SelectionFormTest, LeavingADateEditForAnotherControlRunsItsCheck) {
     EXPECT_EQ(gDtFechaFin, zx::DateTime::encodeDate(2024, 3, 10));
 }
 
+// The selection button takes no focus: with the focus in a date edit it runs
+// the edit's check itself, once, and a refusal runs no selection.
+TEST_F(SelectionFormUserTest, TheSelectionButtonChecksTheDatesOnceAndLeavesTheFocus) {
+    bool dialogShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<zx::TQbeDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    closer.start(5);
+    typeInto(form->EdtFechaInicial, QStringLiteral("40/01/2027"));
+    QTest::mouseClick(form->DBQbe1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Formato de Fecha incorrecto")});
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(focused(), QStringLiteral("EdtFechaInicial"));
+    EXPECT_TRUE(preno().active());
+    EXPECT_TRUE(form->isEnabled());
+
+    // Corrected, the same click runs the selection dialog.
+    form->EdtFechaInicial->setText(day(2024, 3, 1));
+    QTest::mouseClick(form->DBQbe1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(gDtFechaIni, zx::DateTime::encodeDate(2024, 3, 1));
+}
+
 // Tab goes through the parameter panel in its order; the speed buttons
 // (selection, calendars, notes) are never a stop.
 TEST_F(SelectionFormUserTest, TabVisitsTheTabStopsInOrderAndNeverTheSpeedButtons) {
