@@ -1,5 +1,7 @@
 #include "payslip/slip_lookahead.h"
 
+#include <algorithm>
+
 #include "payslip/data_module.h"
 #include "payslip/slip_lines.h"
 #include "platform/remote/dcom_connection.h"
@@ -10,10 +12,14 @@ namespace payslip {
 
 namespace {
 
-// Slips asked for in one request, and a bound on its opens (a slip asks for
+// Slips asked for in one request: few at first, so that the first answer
+// comes soon, then more; and a bound on a request's opens (a slip asks for
 // six lookups and two more for each line with a balance).
+constexpr int kFirstSlipsPerBatch = 8;
 constexpr int kSlipsPerBatch = 64;
 constexpr size_t kOpensPerBatch = 900;
+// Batches asked for beyond the one being worked on.
+constexpr int kBatchesAhead = 3;
 
 zx::ProviderRequest requestOf(const zx::SClientDataSet& dataset) {
     return zx::ProviderRequest{dataset.providerName(), dataset.commandText(), dataset.params()};
@@ -60,11 +66,17 @@ void SlipLookahead::beforeNewSlip() {
     const int current = reportes_.recNo() - 1;
     if (current >= askedUpTo_) {
         // Not foreseen (the first slip, or rows the batches did not reach):
-        // ask from here, and the batch after it at once.
+        // ask from here.
         askedUpTo_ = current;
-        askBatch();
-        askBatch();
-    } else if (current >= lastBatchStart_) {
+        slipsPerBatch_ = kFirstSlipsPerBatch;
+    }
+    while (!batchStarts_.empty() && batchStarts_.front() <= current) {
+        batchStarts_.pop_front();
+    }
+    if (askedUpTo_ == current)
+        askBatch();  // the batch to work on now
+    while (askedUpTo_ < rowCount_ && int(batchStarts_.size()) < kBatchesAhead) {
+        batchStarts_.push_back(askedUpTo_);
         askBatch();
     }
 }
@@ -73,15 +85,17 @@ void SlipLookahead::askBatch() {
     if (askedUpTo_ >= rowCount_)
         return;
     std::vector<zx::ProviderRequest> opens;
-    lastBatchStart_ = askedUpTo_;
     int slips = 0;
     int row = askedUpTo_;
     for (; row < rowCount_; ++row) {
-        const QString slip =
-            QString::number(reportes_.valueAt(row, empleado_).toDouble(), 'g', 17) +
-            QLatin1Char('\n') + reportes_.valueAt(row, contrato_).toText().toUpper();
+        // The slip's key as the search for its record compares it: the
+        // employee as a number, the contract in any letter case.
+        const double empleado = reportes_.valueAt(row, empleado_).toDouble();
+        QString slip = reportes_.valueAt(row, contrato_).toText().toUpper();
+        slip.append(QStringView(reinterpret_cast<const char16_t*>(&empleado),
+                                qsizetype(sizeof empleado / sizeof(char16_t))));
         if (!slipsAsked_.contains(slip)) {
-            if (slips == kSlipsPerBatch || opens.size() >= kOpensPerBatch)
+            if (slips == slipsPerBatch_ || opens.size() >= kOpensPerBatch)
                 break;
             slipsAsked_.insert(slip);
             ++slips;
@@ -90,6 +104,7 @@ void SlipLookahead::askBatch() {
         askLine(row, opens);
     }
     askedUpTo_ = row;
+    slipsPerBatch_ = std::min(2 * slipsPerBatch_, kSlipsPerBatch);
     connection_->prefetchProviders(std::move(opens));
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <deque>
 #include <vector>
 
 #include "platform/data/params.h"
@@ -55,10 +56,11 @@ class SlipLookahead {
     int contrato_;
     int concepto_;
     int rowCount_ = 0;
-    // Rows before this one have been asked for; the last batch began at
-    // lastBatchStart_.
+    // Rows before this one have been asked for; the batches not yet reached
+    // begin at these rows.
     int askedUpTo_ = 0;
-    int lastBatchStart_ = -1;
+    std::deque<int> batchStarts_;
+    int slipsPerBatch_ = 0;
     QSet<QString> slipsAsked_;
     // Concepts of the company that keep a balance, when balances are printed.
     QHash<qint32, bool> balanceConcepts_;

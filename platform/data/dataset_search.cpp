@@ -129,6 +129,14 @@ QString Dataset::filter() const {
 }
 
 void Dataset::setFilter(const QString& text) {
+    // A filter set again with its own text (the slip lines' filter, once per
+    // report row) needs no new parse.
+    if (text == d->filterText && d->filter.isBound()) {
+        if (d->filterOn()) {
+            d->applyFilter();
+        }
+        return;
+    }
     FilterExpression expression = FilterExpression::parse(text);
     if (!d->fields.empty()) {
         expression.bind(*this);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <array>
 #include <atomic>
 #include <deque>
 #include <future>
@@ -42,12 +43,56 @@ struct KeptResult {
     size_t index = 0;
 };
 
-QByteArray openKey(const QString& provider, const QString& commandText, const QJsonArray& params) {
-    QByteArray key = provider.toUtf8();
-    key += '\0';
-    key += commandText.toUtf8();
-    key += '\0';
-    key += QJsonDocument(params).toJson(QJsonDocument::Compact);
+void appendBits(QString& key, const void* data, size_t size) {
+    key.append(QStringView(static_cast<const char16_t*>(data), qsizetype(size / 2)));
+}
+
+// What tells one open from another, as exactly as the wire would, without
+// building its JSON: every open of the preparation is looked up by it.
+QString openKey(const QString& provider, const QString& commandText, const ParamList& params) {
+    QString key;
+    key.reserve(provider.size() + commandText.size() + 24 * params.count() + 2);
+    key += provider;
+    key += QChar(0);
+    key += commandText;
+    for (const Param& param : params) {
+        key += QChar(0);
+        key += param.name();
+        const char16_t kinds[2] = {char16_t(param.dataType()), char16_t(param.value().type())};
+        appendBits(key, kinds, sizeof kinds);
+        const Value& value = param.value();
+        switch (value.type()) {
+            case ValueType::Empty:
+            case ValueType::Null:
+                break;
+            case ValueType::Boolean:
+            case ValueType::Int16:
+            case ValueType::Int32:
+            case ValueType::Int64: {
+                const qint64 n = value.toInt64();
+                appendBits(key, &n, sizeof n);
+                break;
+            }
+            case ValueType::Double: {
+                const double x = value.toDouble();
+                appendBits(key, &x, sizeof x);
+                break;
+            }
+            case ValueType::DateTime: {
+                const double days = value.toDateTime().days();
+                appendBits(key, &days, sizeof days);
+                break;
+            }
+            case ValueType::Text:
+                key += value.toText();
+                break;
+            case ValueType::Blob:
+            case ValueType::Array:
+                key += QString::fromUtf8(QJsonDocument(QJsonArray{wire::encodeValue(value)})
+                                             .toJson(QJsonDocument::Compact));
+                break;
+        }
+    }
     return key;
 }
 
@@ -65,11 +110,33 @@ struct SDCOMConnection::Impl {
 
     // Results asked for ahead, by provider, statement and parameter values;
     // the same open asked twice is kept twice, in order.
-    QHash<QByteArray, std::deque<KeptResult>> kept;
-    // Batches asked for ahead travel on their own connection, one at a time,
-    // while this one serves the module.
-    std::mutex aheadMutex;
-    std::unique_ptr<WireClient> ahead;
+    QHash<QString, std::deque<KeptResult>> kept;
+    // Batches asked for ahead travel on connections of their own, taken in
+    // turn, each serving one batch at a time, while this one serves the
+    // module; the server works on a few batches at once.
+    struct Ahead {
+        std::mutex mutex;
+        std::unique_ptr<WireClient> wire;
+    };
+    std::array<Ahead, 3> ahead;
+    size_t nextAhead = 0;
+    // Bytes of the batch connections already closed.
+    qint64 closedSent = 0;
+    qint64 closedReceived = 0;
+
+    // Waits for the batches in flight and closes their connections, so that
+    // they hold nothing on the server between preparations.
+    void closeAhead() {
+        kept.clear();
+        for (Ahead& a : ahead) {
+            std::lock_guard<std::mutex> lock(a.mutex);
+            if (a.wire) {
+                closedSent += a.wire->bytesSent();
+                closedReceived += a.wire->bytesReceived();
+                a.wire.reset();
+            }
+        }
+    }
 
     WireClient& wire() { return bridge ? bridge->wire() : *direct; }
     bool connected() const { return direct || bridge; }
@@ -78,7 +145,7 @@ struct SDCOMConnection::Impl {
 SDCOMConnection::SDCOMConnection(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
 
 SDCOMConnection::~SDCOMConnection() {
-    dropPrefetched();
+    d->closeAhead();
 }
 
 bool SDCOMConnection::connected() const {
@@ -87,11 +154,7 @@ bool SDCOMConnection::connected() const {
 
 void SDCOMConnection::setConnected(bool on) {
     if (!on) {
-        dropPrefetched();
-        {
-            std::lock_guard<std::mutex> lock(d->aheadMutex);
-            d->ahead.reset();
-        }
+        d->closeAhead();
         d->direct.reset();
         d->bridge.reset();
         return;
@@ -185,9 +248,8 @@ ProviderResult SDCOMConnection::openProvider(const QString& provider, const QStr
                                              const ParamList& params) {
     if (!d->connected())
         setConnected(true);
-    const QJsonArray encoded = wire::encodeParams(params);
     if (!d->kept.isEmpty()) {
-        const auto found = d->kept.find(openKey(provider, commandText, encoded));
+        const auto found = d->kept.find(openKey(provider, commandText, params));
         if (found != d->kept.end()) {
             const KeptResult kept = found->front();
             found->pop_front();
@@ -200,7 +262,8 @@ ProviderResult SDCOMConnection::openProvider(const QString& provider, const QStr
     }
     WireClient& wire = d->wire();
     ++d->requests;
-    const WireReply reply = wire.post("/open", openRequest(provider, commandText, encoded));
+    const WireReply reply =
+        wire.post("/open", openRequest(provider, commandText, wire::encodeParams(params)));
     if (!reply.ok())
         raiseLost(wire, reply, true);
     return wire::decodeResult(reply.body);
@@ -228,28 +291,31 @@ void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
     if (!d->connected())
         setConnected(true);
     WireClient& wire = d->wire();
+    Impl::Ahead* ahead = &d->ahead[d->nextAhead];
+    d->nextAhead = (d->nextAhead + 1) % d->ahead.size();
     {
-        std::lock_guard<std::mutex> lock(d->aheadMutex);
-        if (!d->ahead) {
-            d->ahead = std::make_unique<WireClient>(
+        std::lock_guard<std::mutex> lock(ahead->mutex);
+        if (!ahead->wire) {
+            ahead->wire = std::make_unique<WireClient>(
                 QStringLiteral("%1:%2").arg(wire.host()).arg(wire.port()));
         }
     }
-    QJsonArray list;
-    std::vector<QByteArray> keys;
+    std::vector<QString> keys;
     keys.reserve(opens.size());
     for (const ProviderRequest& open : opens) {
-        const QJsonArray params = wire::encodeParams(open.params);
-        keys.push_back(openKey(open.provider, open.commandText, params));
-        list.append(openRequest(open.provider, open.commandText, params));
+        keys.push_back(openKey(open.provider, open.commandText, open.params));
     }
     ++d->requests;
-    Impl* impl = d.get();
     auto batch = std::make_shared<PendingBatch>(
-        std::async(std::launch::async, [impl, session = wire.session(), list = std::move(list)] {
-            std::lock_guard<std::mutex> lock(impl->aheadMutex);
-            impl->ahead->setSession(session);
-            const WireReply reply = impl->ahead->post("/open-batch", QJsonObject{{"opens", list}});
+        std::async(std::launch::async, [ahead, session = wire.session(), opens = std::move(opens)] {
+            QJsonArray list;
+            for (const ProviderRequest& open : opens) {
+                list.append(
+                    openRequest(open.provider, open.commandText, wire::encodeParams(open.params)));
+            }
+            std::lock_guard<std::mutex> lock(ahead->mutex);
+            ahead->wire->setSession(session);
+            const WireReply reply = ahead->wire->post("/open-batch", QJsonObject{{"opens", list}});
             // A failed batch keeps nothing: every open then asks for itself.
             if (!reply.ok())
                 return std::vector<ProviderOutcome>();
@@ -265,12 +331,14 @@ void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
 }
 
 void SDCOMConnection::dropPrefetched() {
-    d->kept.clear();
+    d->closeAhead();
 }
 
 SDCOMConnection::Traffic SDCOMConnection::traffic() const {
     Traffic traffic;
     traffic.requests = d->requests;
+    traffic.bytesSent = d->closedSent;
+    traffic.bytesReceived = d->closedReceived;
     const auto add = [&traffic](const WireClient& wire) {
         traffic.bytesSent += wire.bytesSent();
         traffic.bytesReceived += wire.bytesReceived();
@@ -279,9 +347,12 @@ SDCOMConnection::Traffic SDCOMConnection::traffic() const {
         add(*d->direct);
     if (d->bridge && d->bridge->hasWire())
         add(d->bridge->wire());
-    std::lock_guard<std::mutex> lock(d->aheadMutex);
-    if (d->ahead)
-        add(*d->ahead);
+    // The batch connections are made and dropped on this thread only; their
+    // counts are atomic.
+    for (const Impl::Ahead& ahead : d->ahead) {
+        if (ahead.wire)
+            add(*ahead.wire);
+    }
     return traffic;
 }
 

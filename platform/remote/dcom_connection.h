@@ -58,11 +58,13 @@ class SDCOMConnection : public QObject {
     // the dataset's own open asks again and meets the error itself. Nothing
     // is kept when the batch fails as a whole.
     void prefetchProviders(std::vector<ProviderRequest> opens);
-    // Forgets the kept results that no open took.
+    // Forgets the kept results that no open took and closes the connections
+    // that carried them.
     void dropPrefetched();
 
-    // What went to the server and came back: requests since this component
-    // was made, and the bytes of their bodies on the connections now open.
+    // What went to the server and came back since this component was made:
+    // requests and the bytes of their bodies (the module's own connection
+    // counted since it was last connected).
     struct Traffic {
         qint64 requests = 0;
         qint64 bytesSent = 0;

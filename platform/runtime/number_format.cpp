@@ -337,6 +337,11 @@ QString formatText(const QString& format, const QVariantList& args,
 }
 
 QString floatToText(double value, const FormatSettings* settings) {
+    // Whole numbers of up to 15 digits (codes, most amounts) print as their
+    // digits; no rounding to 15 significant digits can change them.
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        return QString::number(qint64(value));
+    }
     FormatSettings plain;
     if (settings) {
         plain.decimalSeparator = settings->decimalSeparator;
