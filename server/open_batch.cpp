@@ -31,24 +31,26 @@ Answer openBatch(AppServer& server, std::string_view body) {
     }
     Answer answer;
     answer.body = "{\"ok\":true,\"results\":[";
+    bool full = false;
     for (qsizetype i = 0; i < opens.size(); ++i) {
         if (i > 0)
             answer.body += ',';
+        Answer item;
         if (!opens.at(i).isObject()) {
-            answer.body += errorAnswer(400, QStringLiteral("Petición mal formada: la consulta %1 "
-                                                           "del lote no es un objeto")
-                                                .arg(i + 1))
-                               .body;
-            continue;
+            item = errorAnswer(
+                400, QStringLiteral("Petición mal formada: la consulta %1 del lote no es un objeto")
+                         .arg(i + 1));
+        } else if (!full) {
+            item = server.openProvider(session, opens.at(i).toObject());
+            full = answer.body.size() + item.body.size() > kMaxBatchAnswerBytes;
         }
-        if (answer.body.size() > kMaxBatchAnswerBytes) {
-            answer.body += errorAnswer(413, QStringLiteral("La respuesta del lote llegó a su "
-                                                           "límite: abra la consulta %1 aparte")
-                                                .arg(i + 1))
-                               .body;
-            continue;
+        // The answers that do not fit are left to opens of their own.
+        if (full) {
+            item = errorAnswer(413, QStringLiteral("La respuesta del lote llegó a su límite: "
+                                                   "abra la consulta %1 aparte")
+                                        .arg(i + 1));
         }
-        answer.body += server.openProvider(session, opens.at(i).toObject()).body;
+        answer.body += item.body;
     }
     answer.body += "]}";
     return answer;
