@@ -61,12 +61,17 @@ QByteArray frameAt(const QRectF& r) {
            "\\absw" + twips(r.width()) + "\\absh-" + twips(r.height());
 }
 
+// Pages are written out as they are done, so a long report is never held
+// whole in memory.
+constexpr qsizetype kFlushBytes = 1 << 20;
+
 class RtfWriter {
   public:
-    RtfWriter(const PreparedReport& report, const RtfSettings& settings)
-        : report_(report), settings_(settings) {}
+    RtfWriter(const PreparedReport& report, const RtfSettings& settings, QIODevice& device)
+        : report_(report), settings_(settings), device_(device) {}
 
-    QByteArray write() {
+    // False when the device takes not all of it.
+    bool write() {
         const QSizeF paper = report_.isEmpty() ? QSizeF(794, 1123) : report_.pageSize(0);
         out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}";
         out_ += "{\\colortbl;\\red0\\green0\\blue0;}";
@@ -79,12 +84,20 @@ class RtfWriter {
                 out_ += "\\page\n";
             writePage(*report_.page(i));
             out_ += "\\pard\\plain\\par\n";
+            if (out_.size() >= kFlushBytes && !flush())
+                return false;
         }
         out_ += "}\n";
-        return out_;
+        return flush();
     }
 
   private:
+    bool flush() {
+        const bool written = device_.write(out_) == out_.size();
+        out_.clear();
+        return written;
+    }
+
     void writeText(const DrawOp& op) {
         out_ += '{' + frameAt(op.rect);
         if (op.frame & FrameLeft)
@@ -149,6 +162,7 @@ class RtfWriter {
 
     const PreparedReport& report_;
     const RtfSettings& settings_;
+    QIODevice& device_;
     QByteArray out_;
     std::map<int, QByteArray> pngs_;
 };
@@ -156,16 +170,19 @@ class RtfWriter {
 }  // namespace
 
 QByteArray rtfDocument(const PreparedReport& report, const RtfSettings& settings) {
-    return RtfWriter(report, settings).write();
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    RtfWriter(report, settings, buffer).write();
+    return document;
 }
 
 void exportRtf(const PreparedReport& report, const QString& path, const RtfSettings& settings) {
     if (report.isEmpty())
         throw Error(QStringLiteral("El informe no tiene páginas"));
-    const QByteArray document = rtfDocument(report, settings);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(document) != document.size())
+        !RtfWriter(report, settings, file).write() || !file.flush())
         throw Error(QStringLiteral("No se puede escribir el archivo %1").arg(path));
 }
 

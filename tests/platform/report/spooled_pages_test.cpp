@@ -151,7 +151,13 @@ TEST_F(SpooledPages, PagesBeyondTheResidentOnesComeBackFromTheFileAsTheyWere) {
         expectSamePage(*spooled.page(p), *kept.page(p));
         EXPECT_EQ(spooled.pageText(p), kept.pageText(p));
     }
-    EXPECT_EQ(rtfDocument(spooled), rtfDocument(kept));
+    const QByteArray rtf = rtfDocument(kept);
+    EXPECT_EQ(rtfDocument(spooled), rtf);
+    const QString rtfFile = out_.filePath(QStringLiteral("spooled.rtf"));
+    exportRtf(spooled, rtfFile);
+    QFile written(rtfFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), rtf);
 
     const QString keptPdf = out_.filePath(QStringLiteral("kept.pdf"));
     const QString spooledPdf = out_.filePath(QStringLiteral("spooled.pdf"));
