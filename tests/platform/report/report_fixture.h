@@ -117,6 +117,26 @@ struct SlipLayout {
     }
 };
 
+// Every slip gets the same logo; each slip of the layout starts a page,
+// headed by its logo and a boxed title, and its footer opens with a rule.
+inline void headWithLogo(SlipData& data, SlipLayout& layout) {
+    const QByteArray logo = pngImage(300, 200);
+    for (data.slips->first(); !data.slips->eof(); data.slips->next()) {
+        data.slips->edit();
+        data.slips->fieldByName(QStringLiteral("LOGO")).setValue(Value(logo));
+        data.slips->post();
+    }
+    layout.group->setStartNewPage(true);
+    layout.group->setHeightMm(25);
+    layout.group->addPicture(QStringLiteral("Picture1"), 150, 1.06, 35, 21)
+        .setDataField(QStringLiteral("Slips"), QStringLiteral("LOGO"));
+    auto& title = layout.group->addMemo(QStringLiteral("MmoTitulo"), 0, 8, 100, 5);
+    title.setText(QStringLiteral("Comprobante de Nómina No."));
+    title.setFont(10, true);
+    title.setFrame(FrameAll);
+    layout.footer->addLine(QStringLiteral("Line1"), 0, 0, 195);
+}
+
 // Band names of every page, in printing order, pages joined by "|".
 inline QString bandFlow(const PreparedReport& prepared) {
     QStringList pages;

@@ -41,22 +41,8 @@ class ReportOutput : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         data_ = makeSlips({40, 40, 40});
-        const QByteArray logo = testing::pngImage(300, 200);
-        for (data_.slips->first(); !data_.slips->eof(); data_.slips->next()) {
-            data_.slips->edit();
-            data_.slips->fieldByName(QStringLiteral("LOGO")).setValue(Value(logo));
-            data_.slips->post();
-        }
         layout_ = std::make_unique<SlipLayout>(data_);
-        layout_->group->setStartNewPage(true);
-        layout_->group->setHeightMm(25);
-        layout_->group->addPicture(QStringLiteral("Picture1"), 150, 1.06, 35, 21)
-            .setDataField(QStringLiteral("Slips"), QStringLiteral("LOGO"));
-        auto& title = layout_->group->addMemo(QStringLiteral("MmoTitulo"), 0, 8, 100, 5);
-        title.setText(QStringLiteral("Comprobante de Nómina No."));
-        title.setFont(10, true);
-        title.setFrame(FrameAll);
-        layout_->footer->addLine(QStringLiteral("Line1"), 0, 0, 195);
+        testing::headWithLogo(data_, *layout_);
         auto& total = layout_->footer->addMemo(QStringLiteral("MmDevengo"), 120, 1, 25, 5);
         total.setText(QStringLiteral("$ 3.500.000,00"));
         total.setAlignment(HAlign::Right, VAlign::Center);

@@ -84,27 +84,11 @@ class SpooledPages : public ::testing::Test {
 
     void TearDown() override { qputenv("TMPDIR", previousTmp_); }
 
-    static SlipData slips() {
-        SlipData data = makeSlips({70, 3, 40, 130});
-        const QByteArray logo = testing::pngImage(300, 200);
-        for (data.slips->first(); !data.slips->eof(); data.slips->next()) {
-            data.slips->edit();
-            data.slips->fieldByName(QStringLiteral("LOGO")).setValue(Value(logo));
-            data.slips->post();
-        }
-        return data;
-    }
+    static SlipData slips() { return makeSlips({70, 3, 40, 130}); }
 
     static std::unique_ptr<SlipLayout> layout(SlipData& data) {
         auto l = std::make_unique<SlipLayout>(data);
-        l->group->setStartNewPage(true);
-        l->group->setHeightMm(25);
-        l->group->addPicture(QStringLiteral("Picture1"), 150, 1.06, 35, 21)
-            .setDataField(QStringLiteral("Slips"), QStringLiteral("LOGO"));
-        auto& title = l->group->addMemo(QStringLiteral("MmoTitulo"), 0, 8, 100, 5);
-        title.setText(QStringLiteral("Comprobante de Nómina No."));
-        title.setFrame(FrameAll);
-        l->footer->addLine(QStringLiteral("Line1"), 0, 0, 195);
+        testing::headWithLogo(data, *l);
         return l;
     }
 
