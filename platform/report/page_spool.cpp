@@ -89,7 +89,7 @@ class Reader {
     bool ok_ = true;
 };
 
-enum : quint8 { kClip = 1, kWrap = 2, kDirect = 4 };
+enum : quint8 { kClip = 1, kWrap = 2, kDirect = 4, kContinued = 8 };
 
 void encode(const PreparedPage& page, QByteArray& out) {
     Writer w(out);
@@ -101,7 +101,8 @@ void encode(const PreparedPage& page, QByteArray& out) {
         w.put(quint8(op.kind));
         w.put(quint8(op.hAlign));
         w.put(quint8(op.vAlign));
-        w.put(quint8((op.clip ? kClip : 0) | (op.wrap ? kWrap : 0) | (op.direct ? kDirect : 0)));
+        w.put(quint8((op.clip ? kClip : 0) | (op.wrap ? kWrap : 0) | (op.direct ? kDirect : 0) |
+                     (op.continued ? kContinued : 0)));
         w.put(op.frame);
         w.put(op.ownRules);
         w.put(op.font);
@@ -139,6 +140,7 @@ bool decode(const QByteArray& in, PreparedPage& page) {
         op.clip = flags & kClip;
         op.wrap = flags & kWrap;
         op.direct = flags & kDirect;
+        op.continued = flags & kContinued;
         op.frame = r.get<quint8>();
         op.ownRules = r.get<quint8>();
         op.font = r.get<quint16>();

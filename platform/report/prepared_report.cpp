@@ -157,6 +157,12 @@ void drawSides(QPainter& painter, const QRectF& r, unsigned sides) {
         drawRule(painter, QLineF(r.bottomLeft(), r.bottomRight()));
 }
 
+// The lines a cell shows; a layout may hold one more that only continues it.
+void drawLines(QPainter& painter, const QTextLayout& layout, int lines, const QPointF& origin) {
+    for (int i = 0; i < lines && i < layout.lineCount(); ++i)
+        layout.lineAt(i).draw(&painter, origin);
+}
+
 }  // namespace
 
 void paintPage(QPainter& painter, const PreparedReport& report, int page) {
@@ -198,8 +204,8 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
                     lineHeight = lineHeightOf(font);
                 const QRectF area = textArea(r);
                 QTextLayout layout;
-                const CellText laid =
-                    layoutCellText(layout, op.text, font, area.width(), op.hAlign, op.wrap);
+                const CellText laid = layoutCellText(layout, op.text, font, area.width(), op.hAlign,
+                                                     op.wrap, INT_MAX, op.continued);
                 const QPointF origin(
                     area.left(),
                     r.top() + textTop(op.vAlign, r.height(), kTextGapY, laid.lines * lineHeight));
@@ -208,10 +214,10 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
                     painter.save();
                     painter.setClipRect(QRectF(r.left(), 0, r.width(), p.size.height()),
                                         Qt::IntersectClip);
-                    layout.draw(&painter, origin);
+                    drawLines(painter, layout, laid.lines, origin);
                     painter.restore();
                 } else {
-                    layout.draw(&painter, origin);
+                    drawLines(painter, layout, laid.lines, origin);
                 }
                 currentFont = -1;  // the layout draws with its own font
                 break;

@@ -28,8 +28,9 @@ struct DrawOp {
     VAlign vAlign = VAlign::Top;
     bool clip = false;  // a line is wider than the box: cut it off at the box's sides
     bool wrap = true;
-    bool direct = false;  // one line that fits: drawn at textOrigin without layout
-    quint8 frame = 0;     // FrameSide flags
+    bool direct = false;     // one line that fits: drawn at textOrigin without layout
+    bool continued = false;  // the text goes on past the lines shown
+    quint8 frame = 0;        // FrameSide flags
     // On a finished page: the frame sides (for a line, any bit) the op still
     // draws itself, because an image drawn after it covers them; the others
     // are among the page's rules.

@@ -198,6 +198,7 @@ void Engine::placeMemo(Memo& memo, Placed& p) {
         p.vAlign = VAlign::Top;
     p.text = laid.shown;
     p.clip = laid.overflows;
+    p.continued = !laid.complete;
 }
 
 void Engine::placePicture(Picture& picture, Placed& p) {
@@ -291,6 +292,7 @@ void Engine::printBand(Band& band) {
                 op.wrap = memo.wordWrap();
                 op.clip = p.clip;
                 op.direct = p.direct;
+                op.continued = p.continued;
                 op.textOrigin = p.textOrigin;
                 op.frame = quint8(memo.frame());
                 op.font = quint16(p.font);

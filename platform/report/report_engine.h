@@ -10,7 +10,12 @@
 namespace zx::report {
 
 // One run of a report: passes the data bands over their datasets, runs the
-// events and lays the bands out on pages.
+// events and lays the bands out on pages. Texts follow one rule, stated in
+// full in platform/report/text_layout.h: no half lines, ever. A text whose
+// lines do not all fit its cell is laid out from the cell's top and shows
+// only the lines that fit whole (a cell of one line its first line whole);
+// vertical centring applies to texts that fit; blanks at a text's ends do
+// not count when it is aligned.
 class Engine {
   public:
     explicit Engine(Report& report);
@@ -26,6 +31,7 @@ class Engine {
         QString text;
         bool clip = false;
         bool direct = false;
+        bool continued = false;
         VAlign vAlign = VAlign::Top;
         QPointF textOrigin;
         int font = 0;

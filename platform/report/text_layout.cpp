@@ -61,7 +61,7 @@ int charactersPerLineAtMost(const QFont& font, double width) {
 }
 
 CellText layoutCellText(QTextLayout& layout, const QString& text, const QFont& font, double width,
-                        HAlign align, bool wrap, int maxLines) {
+                        HAlign align, bool wrap, int maxLines, bool continues) {
     CellText out;
     const QString whole = withoutEdgeBlanks(text);
     QString laidOut = whole;
@@ -94,6 +94,13 @@ CellText layoutCellText(QTextLayout& layout, const QString& text, const QFont& f
     }
     // The layout's hard break is the line separator; one character for one.
     QString forLayout = laidOut;
+    const qsizetype own = forLayout.size();
+    if (continues && wrap && align == HAlign::Justify && !forLayout.isEmpty()) {
+        // A word wider than the line after it: the last line is no longer
+        // the paragraph's end, and is justified as in the whole text.
+        const double dash = std::max(QFontMetricsF(font).horizontalAdvance(QLatin1Char('M')), 1.0);
+        forLayout += QLatin1Char(' ') + QString(qsizetype(width / dash) + 2, QLatin1Char('M'));
+    }
     for (QChar& c : forLayout) {
         if (c == QLatin1Char('\n'))
             c = QChar::LineSeparator;
@@ -114,6 +121,8 @@ CellText layoutCellText(QTextLayout& layout, const QString& text, const QFont& f
             break;
         line.setLineWidth(width);
         line.setPosition(QPointF(0, out.lines * lineHeight));
+        if (line.textStart() >= own)
+            break;  // the word that only continues the text
         if (line.naturalTextWidth() > width + 0.01)
             out.overflows = true;
         end = line.textStart() + line.textLength();

@@ -37,8 +37,11 @@ QString withoutEdgeBlanks(const QString& text);
 
 // Lays at most maxLines lines of text out into layout, each positioned one
 // line height below the one before from 0, aligned horizontally within width.
+// A text that continues past what is laid out (the lines a cell shows of a
+// longer one) keeps its last line justified, as within the whole text; the
+// layout may then hold a line more than the result counts, not to be drawn.
 CellText layoutCellText(QTextLayout& layout, const QString& text, const QFont& font, double width,
-                        HAlign align, bool wrap, int maxLines = INT_MAX);
+                        HAlign align, bool wrap, int maxLines = INT_MAX, bool continues = false);
 
 // No line of text in this font and width holds more characters.
 int charactersPerLineAtMost(const QFont& font, double width);

@@ -188,5 +188,52 @@ TEST(CellText, AHugeTextCostsWhatItsCellShows) {
     }
 }
 
+// The last line a justified cell shows of a longer text is justified as it
+// is within the whole text: its ink reaches the right edge as the first
+// line's does.
+TEST(CellText, TheLastLineShownOfACutJustifiedTextStaysJustified) {
+    auto data = makeSlips({1});
+    SlipLayout layout(data);
+    // The third line holds a few short words; the next word is far too
+    // long to join them, so unjustified they would end well short.
+    const CellCase c{"",
+                     60,
+                     10.43,
+                     8,
+                     false,
+                     J,
+                     Top,
+                     "Recuerde actualizar sus datos personales en la oficina de personal antes "
+                     "del último día hábil del mes para que su MMMMMMMMMMMMMMMMMMMMMM pago.",
+                     "",
+                     Top,
+                     false};
+    const DrawOp* op = prepareCell(layout, c);
+    ASSERT_NE(op, nullptr);
+    EXPECT_TRUE(op->continued);
+    const PreparedReport& out = layout.report.prepared();
+    QImage page(out.page(0)->size.toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        paintPage(painter, out, 0);
+    }
+    const double lineHeight = lineHeightOf(out.fonts[op->font]);
+    auto rightmostInk = [&](int line) {
+        int right = -1;
+        const int top = int(op->rect.top() + kTextGapY + line * lineHeight) + 2;
+        for (int y = top; y < top + int(lineHeight) - 4; ++y) {
+            for (int x = int(op->rect.left()) + 1; x < int(op->rect.right()) - 1; ++x) {
+                if (qGray(page.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+            }
+        }
+        return right;
+    };
+    const int first = rightmostInk(0);
+    ASSERT_GT(first, 0);
+    EXPECT_NEAR(rightmostInk(2), first, 2) << op->text.toStdString();
+}
+
 }  // namespace
 }  // namespace zx::report
