@@ -12,6 +12,8 @@
 # folder's <name>_bench.sh script is run as one (its custom target builds
 # what it runs). The exit status is 1 when a program fails or reports a
 # missed target.
+# Read whole before it runs: a rebase during a run cannot change it underfoot.
+{
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -107,3 +109,4 @@ done
 echo
 printf '%s\n' "${summary[@]}"
 exit $failed
+}

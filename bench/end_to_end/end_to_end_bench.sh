@@ -15,6 +15,8 @@
 # and zxmenu at most 200 MiB; at 50,000 zxmenu at most 700 MiB. The slips'
 # text is compared with the reference's and shown, not judged: other changes
 # may alter the slips on purpose. Exit 1 on a missed target, 2 on a failure.
+# Read whole before it runs: a rebase during a run cannot change it underfoot.
+{
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$(date +%s)
@@ -90,6 +92,8 @@ run_batch() {
     rm -rf "$out"
     mkdir -p "$out"
     cp "$db" "$out/payroll.db"
+    # There before the server opens it, so that polling it cannot fail.
+    : >"$out/server.log"
     "$bin/wnmplinz-server" --db "$out/payroll.db" --host 127.0.0.1 --port 0 >"$out/server.log" 2>&1 &
     server_pid=$!
     local port=""
@@ -228,3 +232,4 @@ done
 elapsed=$(($(date +%s) - started))
 echo "end_to_end: $((elapsed / 60)) min $((elapsed % 60)) s"
 exit $missed
+}
