@@ -11,7 +11,8 @@
 # measure their floors themselves and print their ratios and targets; a
 # folder's <name>_bench.sh script is run as one (its custom target builds
 # what it runs). The exit status is 1 when a program fails or reports a
-# missed target.
+# missed target. load_bench gets a throw-away PostgreSQL (scripts/test-postgres.sh)
+# unless ZX_TEST_PG names one.
 # Read whole before it runs: a rebase during a run cannot change it underfoot.
 {
 set -euo pipefail
@@ -27,7 +28,24 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" --target "${programs[@]}" -j"$(nproc)" >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wnmplinz-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+pg_started=0
+cleanup() {
+    [ $pg_started -eq 0 ] || stop_test_postgres
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# The load benchmark runs on PostgreSQL too: a throw-away one unless ZX_TEST_PG
+# names a server; without PostgreSQL it says so and runs SQLite alone.
+if [[ " ${programs[*]} " == *" load_bench "* ]] && [ -z "${ZX_TEST_PG:-}" ] &&
+    [ -f scripts/test-postgres.sh ]; then
+    # shellcheck source=/dev/null
+    source scripts/test-postgres.sh
+    if start_test_postgres >/dev/null; then
+        pg_started=1
+    else
+        echo "bench: no throw-away PostgreSQL; load_bench runs on SQLite alone"
+    fi
+fi
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     mkdir -m 700 "$work/runtime"

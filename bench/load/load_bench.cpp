@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -234,6 +235,13 @@ int main(int argc, char** argv) {
         std::printf("load_bench: PostgreSQL skipped: ZX_TEST_PG is not set\n");
     } else {
         engines.push_back(Backend::PostgreSQL);
+    }
+    // Other work on the machine shows in the figures; say how much there was.
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly)) {
+        std::printf("load average at start: %s, %d processors\n",
+                    loadAverage.readLine().split(' ').mid(0, 3).join(' ').constData(),
+                    QThread::idealThreadCount());
     }
     std::printf("%d cycles a client (login, company, %d opens, exit), one request a second\n",
                 cycles, int(2 * std::size(kOpens)));
