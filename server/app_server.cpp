@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -16,7 +17,9 @@
 #include <boost/beast/http.hpp>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -170,6 +173,7 @@ struct AppServer::Impl {
           db(s),
           sessions(std::chrono::seconds(s.sessionIdleSeconds)),
           methods(db, sessions, settings),
+          logins(std::max(1, s.threads / 4)),
           workers(size_t(s.threads)) {}
 
     AppServer& server;
@@ -177,6 +181,10 @@ struct AppServer::Impl {
     PayrollConnection db;
     SessionStore sessions;
     RemoteMethods methods;
+    // A password check holds a thread and much memory for a while: a quarter
+    // of the request threads at most, so a crowd logging in at once leaves
+    // the others to everybody else's opens.
+    std::counting_semaphore<> logins;
     asio::io_context io{kIoThreads};
     asio::thread_pool workers;
     std::optional<tcp::acceptor> acceptor;
@@ -233,6 +241,10 @@ struct AppServer::Impl {
                     400, e.inRequest(QStringLiteral("argumento %1 de %2").arg(i + 1).arg(name)));
             }
         }
+        if (login)
+            logins.acquire();
+        const std::unique_ptr<std::counting_semaphore<>, void (*)(std::counting_semaphore<>*)> held(
+            login ? &logins : nullptr, [](std::counting_semaphore<>* s) { s->release(); });
         const CallOutcome out = methods.call(name, args, token, request.client);
         if (!out.error.isEmpty())
             return errorAnswer(out.status, out.error);

@@ -20,7 +20,7 @@ namespace zx::server {
 //   WNMPLINZ_PORT    --port N      listening port (default 8211; 0 picks a free
 //                                  one, printed on start)
 //   WNMPLINZ_THREADS --threads N   request threads running statements and
-//                                  logins (default 8); connections do not hold one
+//                                  logins (default 16); connections do not hold one
 //   WNMPLINZ_KEEPALIVE --keep-alive S  seconds an idle connection is kept
 //                                  (default 5; the client reconnects after)
 //   WNMPLINZ_REQUEST_TIMEOUT --request-timeout S  seconds a request may take to
@@ -38,7 +38,7 @@ struct ServerSettings {
     QString pgOwnConnection;
     QString host = QStringLiteral("127.0.0.1");
     int port = 8211;
-    int threads = 8;
+    int threads = 16;
     int keepAliveSeconds = 5;
     int requestTimeoutSeconds = 10;
     int maxBodyKb = 1024;

@@ -36,8 +36,13 @@ using zx::test::Backend;
 
 constexpr double kMaxRatio = 10.0;
 
+// The kinds of request a cycle makes, for the latencies of each.
+enum Kind { kLogin, kCompany, kOpen, kExit, kKinds };
+constexpr const char* kKindNames[kKinds] = {"login", "company", "open", "exit"};
+
 struct ClientResult {
     std::vector<double> latenciesMs;
+    std::vector<double> byKind[kKinds];
     int errors = 0;
     bool served = false;
     QString firstError;
@@ -48,6 +53,7 @@ struct RunResult {
     int served = 0;
     int errors = 0;
     std::vector<double> latenciesMs;
+    std::vector<double> byKind[kKinds];
     double seconds = 0;
     double peakMb = 0;
     QString firstError;
@@ -85,7 +91,7 @@ zx::ParamList paramsOf(const Open& open) {
 ClientResult runClient(const QString& address, Clock::time_point start, int cycles) {
     ClientResult result;
     Clock::time_point next = start;
-    auto timed = [&](auto&& request) {
+    auto timed = [&](Kind kind, auto&& request) {
         std::this_thread::sleep_until(next);
         next += std::chrono::seconds(1);
         const Clock::time_point t0 = Clock::now();
@@ -101,8 +107,9 @@ ClientResult runClient(const QString& address, Clock::time_point start, int cycl
             if (result.firstError.isEmpty())
                 result.firstError = QString::fromLocal8Bit(e.what());
         }
-        result.latenciesMs.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        result.latenciesMs.push_back(ms);
+        result.byKind[kind].push_back(ms);
         if (!ok)
             ++result.errors;
         return ok;
@@ -110,7 +117,7 @@ ClientResult runClient(const QString& address, Clock::time_point start, int cycl
     zx::SDCOMConnection connection;
     bool everyCycleServed = true;
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        bool served = timed([&] {
+        bool served = timed(kLogin, [&] {
             if (!connection.connected())
                 zx::test::connectDirect(connection, address);
             const zx::test::LoginAnswer answer = zx::test::programLogin(
@@ -119,29 +126,26 @@ ClientResult runClient(const QString& address, Clock::time_point start, int cycl
                 result.firstError = answer.errorText;
             return answer.code == 0;
         });
-        served = timed([&] {
-                     QList<zx::Value> args{zx::Value(QList<zx::Value>{zx::Value(1)})};
-                     connection.callAppServer(QStringLiteral("AsignaEmpresa"), args);
-                     return true;
-                 }) &&
-                 served;
+        served &= timed(kCompany, [&] {
+            QList<zx::Value> args{zx::Value(QList<zx::Value>{zx::Value(1)})};
+            connection.callAppServer(QStringLiteral("AsignaEmpresa"), args);
+            return true;
+        });
         for (int round = 0; round < 2; ++round) {
             for (const Open& open : kOpens) {
-                served = timed([&] {
-                             const zx::ProviderResult rows = connection.openProvider(
-                                 QString::fromLatin1(open.provider),
-                                 QString::fromLatin1(open.statement), paramsOf(open));
-                             return !rows.rows.empty();
-                         }) &&
-                         served;
+                served &= timed(kOpen, [&] {
+                    const zx::ProviderResult rows = connection.openProvider(
+                        QString::fromLatin1(open.provider), QString::fromLatin1(open.statement),
+                        paramsOf(open));
+                    return !rows.rows.empty();
+                });
             }
         }
-        served = timed([&] {
-                     QList<zx::Value> args{zx::Value(QStringLiteral("WNmPlinz"))};
-                     connection.callAppServer(QStringLiteral("ActualizarSalidas"), args);
-                     return true;
-                 }) &&
-                 served;
+        served &= timed(kExit, [&] {
+            QList<zx::Value> args{zx::Value(QStringLiteral("WNmPlinz"))};
+            connection.callAppServer(QStringLiteral("ActualizarSalidas"), args);
+            return true;
+        });
         everyCycleServed = everyCycleServed && served;
     }
     result.served = everyCycleServed;
@@ -208,6 +212,9 @@ bool run(zx::test::DemoServer& server, int clients, int cycles, RunResult* out) 
         out->served += r.served ? 1 : 0;
         out->errors += r.errors;
         out->latenciesMs.insert(out->latenciesMs.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+        for (int k = 0; k < kKinds; ++k) {
+            out->byKind[k].insert(out->byKind[k].end(), r.byKind[k].begin(), r.byKind[k].end());
+        }
         if (out->firstError.isEmpty() && !r.firstError.isEmpty())
             out->firstError = r.firstError;
     }
@@ -272,6 +279,11 @@ int main(int argc, char** argv) {
                             ? 0.0
                             : *std::max_element(r.latenciesMs.begin(), r.latenciesMs.end()),
                         r.peakMb, ratio, miss ? "  MISSED" : "");
+            std::printf("         p95 by request:");
+            for (int k = 0; k < kKinds; ++k) {
+                std::printf(" %s %.1f ms", kKindNames[k], percentile(r.byKind[k], 0.95));
+            }
+            std::printf("\n");
             if (!r.firstError.isEmpty()) {
                 std::printf("         first error: %s\n", r.firstError.toLocal8Bit().constData());
             }
