@@ -51,6 +51,18 @@ bool storedAs(const Value& v, const FieldDef& def) {
     return true;
 }
 
+// Texts of a bounded size are checked cell by cell.
+bool sizeBound(const FieldDef& def) {
+    switch (def.type) {
+        case FieldType::String:
+        case FieldType::WideString:
+        case FieldType::FixedChar:
+            return def.size > 0;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // ---- records
@@ -65,19 +77,56 @@ void Dataset::Impl::fieldsChanged() {
 }
 
 void Dataset::Impl::adoptRows() {
-    const size_t n = records.size();
     const size_t width = fields.size();
-    for (Record& row : records) {
-        row.resize(width, Value::null());
+    // Calculated fields get typed columns too: they are filled for every
+    // record a walk visits, and a whole value a cell would double the set.
+    std::vector<FieldType> columnTypes(width);
+    for (size_t i = 0; i < width; ++i) {
+        columnTypes[i] = fields[i]->dataType();
+    }
+    if (incoming) {
+        store = std::move(*incoming);
+        incoming.reset();
+        std::vector<int> sources(width);
+        for (size_t i = 0; i < width; ++i) {
+            const bool fromColumn = !fields[i]->isCalculated() && int(i) < store.columnCount();
+            sources[i] = fromColumn ? int(i) : -1;
+        }
+        store.arrange(sources, columnTypes);
         for (size_t i = 0; i < width; ++i) {
             const Field& f = *fields[i];
-            if (f.isCalculated()) {
-                row[i] = Value::null();
-            } else if (!storedAs(row[i], f.def())) {
-                row[i] = f.coerce(row[i]);
+            if (f.isCalculated() || (store.columnType(int(i)) == f.dataType() &&
+                                     store.onlyTyped(int(i)) && !sizeBound(f.def()))) {
+                continue;
             }
+            store.convertColumn(int(i), f.dataType(), [&f](const Value& in, Value& out) {
+                if (storedAs(in, f.def())) {
+                    return false;
+                }
+                out = f.coerce(in);
+                return true;
+            });
         }
+    } else {
+        store = RowStore(columnTypes);
+        store.reserve(int(staged.size()));
+        for (Record& row : staged) {
+            const int r = store.appendRow();
+            for (size_t i = 0; i < width && i < row.size(); ++i) {
+                const Field& f = *fields[i];
+                if (f.isCalculated()) {
+                    continue;
+                }
+                store.set(r, int(i), storedAs(row[i], f.def()) ? row[i] : f.coerce(row[i]));
+            }
+            // Each record goes as soon as it is in the store, so that the
+            // set is not held twice.
+            Record().swap(row);
+        }
+        std::vector<Record>().swap(staged);
     }
+    store.squeeze();
+    const size_t n = size_t(store.rowCount());
     links.assign(n, RowLinks{});
     for (size_t i = 0; i < n; ++i) {
         links[i].key = qint64(i) * kRowKeySpacing;
@@ -97,7 +146,9 @@ void Dataset::Impl::adoptRows() {
 }
 
 void Dataset::Impl::reset() {
-    records.clear();
+    store = RowStore();
+    std::vector<Record>().swap(staged);
+    incoming.reset();
     links.clear();
     order.clear();
     orderValid = true;
@@ -122,10 +173,9 @@ void Dataset::Impl::ensureCalc(RowId row) {
         l.calcValid = true;
         return;
     }
-    Record& values = records[size_t(row)];
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i]->isCalculated()) {
-            values[i] = Value::null();
+            store.set(row, int(i), Value::null());
         }
     }
     const RowId savedRow = calcRow;
@@ -459,7 +509,7 @@ Value Dataset::valueAt(int row, int fieldIndex) const {
     if (d->fields[size_t(fieldIndex)]->isCalculated()) {
         d->ensureCalc(r);
     }
-    return d->records[size_t(r)][size_t(fieldIndex)];
+    return d->store.value(r, fieldIndex);
 }
 
 Value Dataset::currentValue(int fieldIndex) const {
@@ -467,7 +517,7 @@ Value Dataset::currentValue(int fieldIndex) const {
         return Value::null();
     }
     if (d->calcRow >= 0) {
-        return d->records[size_t(d->calcRow)][size_t(fieldIndex)];
+        return d->store.value(d->calcRow, fieldIndex);
     }
     if (d->editing()) {
         return d->buffer[size_t(fieldIndex)];
@@ -478,13 +528,13 @@ Value Dataset::currentValue(int fieldIndex) const {
     if (d->fields[size_t(fieldIndex)]->isCalculated()) {
         d->ensureCalc(d->cur);
     }
-    return d->records[size_t(d->cur)][size_t(fieldIndex)];
+    return d->store.value(d->cur, fieldIndex);
 }
 
 void Dataset::setCurrentValue(int fieldIndex, const Value& value) {
     const Field& f = field(fieldIndex);
     if (d->calcRow >= 0 && f.isCalculated()) {
-        d->records[size_t(d->calcRow)][size_t(fieldIndex)] = value;
+        d->store.set(d->calcRow, fieldIndex, value);
         return;
     }
     if (!d->editing() || d->calcRow >= 0) {
@@ -494,30 +544,41 @@ void Dataset::setCurrentValue(int fieldIndex, const Value& value) {
     d->buffer[size_t(fieldIndex)] = value;
 }
 
-void Dataset::setRows(std::vector<Record> rows) {
-    d->records = std::move(rows);
-    if (d->active && !d->opening) {
-        d->adoptRows();
-        d->rebuildView();
-        d->cur = d->firstVisible();
-        d->bof = true;
-        d->eof = d->cur < 0;
-        d->notifyData();
-        d->settle(d->cur >= 0);
+void Dataset::Impl::replaceRows() {
+    if (active && !opening) {
+        adoptRows();
+        rebuildView();
+        cur = firstVisible();
+        bof = true;
+        eof = cur < 0;
+        notifyData();
+        settle(cur >= 0);
     }
 }
 
+void Dataset::setRows(std::vector<Record> rows) {
+    d->staged = std::move(rows);
+    d->incoming.reset();
+    d->replaceRows();
+}
+
+void Dataset::setRows(RowStore rows) {
+    d->incoming = std::move(rows);
+    std::vector<Record>().swap(d->staged);
+    d->replaceRows();
+}
+
 std::vector<Record>& Dataset::rows() {
-    return d->records;
+    return d->staged;
 }
 
 void Dataset::clearRows() {
-    setRows({});
+    setRows(std::vector<Record>{});
 }
 
 void Dataset::forEachRecord(const std::function<void(const Record&)>& visit) const {
     for (RowId r = d->head; r >= 0; r = d->links[size_t(r)].next) {
-        visit(d->records[size_t(r)]);
+        visit(d->store.record(r));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data/field.h"
+#include "platform/data/row_store.h"
 #include "platform/data/value.h"
 
 namespace zx {
@@ -16,12 +17,10 @@ enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
 enum LocateOption : unsigned { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 enum FilterOption : unsigned { FilterCaseInsensitive = 1, FilterNoPartialCompare = 2 };
 
-using Record = std::vector<Value>;  // one value per field, in field order
-
 // A set of records with a cursor, as the suite's data layer has it. All
-// records live in memory once open: provider datasets fetch them on open, the
-// in-memory client dataset keeps its own. The object's name is the
-// component name.
+// records live in memory once open, by column in a RowStore: provider
+// datasets fetch them on open, the in-memory client dataset keeps its own.
+// The object's name is the component name.
 class Dataset : public QObject {
     Q_OBJECT
   public:
@@ -97,7 +96,7 @@ class Dataset : public QObject {
     Value valueAt(int row, int fieldIndex) const;
 
     // Every stored record in dataset order, whatever the filter; calculated
-    // fields as last worked out.
+    // fields as last worked out. The record is made for the visit.
     void forEachRecord(const std::function<void(const Record&)>& visit) const;
 
     // Events, as the suite binds them in its resources.
@@ -123,8 +122,12 @@ class Dataset : public QObject {
     virtual void openData() = 0;
     virtual void closeData() {}
     // setRows while open replaces the records and moves to the first one.
-    // rows() is the record store itself, for filling it inside openData.
+    // rows() holds records handed over record by record, for filling inside
+    // openData; they move into the column store when the open ends.
     void setRows(std::vector<Record> rows);
+    // The same with the records already by column, one column per field in
+    // field order; cells are converted to their fields' types.
+    void setRows(RowStore rows);
     std::vector<Record>& rows();
     void clearRows();
 

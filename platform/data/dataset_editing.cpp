@@ -65,7 +65,7 @@ void Dataset::edit() {
         insert();
         return;
     }
-    d->buffer = d->records[size_t(d->cur)];
+    d->buffer = d->store.record(d->cur);
     d->editRow = d->cur;
     d->state = DatasetState::Edit;
 }
@@ -80,8 +80,7 @@ void Dataset::post() {
                     QStringLiteral("Field '%1' must have a value").arg(f.fieldName()));
             }
         }
-        const RowId row = RowId(d->records.size());
-        d->records.push_back(std::move(d->buffer));
+        const RowId row = d->store.appendRecord(d->buffer);
         d->links.push_back(RowLinks{});
         d->link(row, d->insertBefore);
         ++d->alive;
@@ -115,7 +114,7 @@ void Dataset::post() {
     if (d->state == DatasetState::Edit) {
         const RowId row = d->editRow;
         d->indexRemove(row);
-        d->records[size_t(row)] = std::move(d->buffer);
+        d->store.setRecord(row, d->buffer);
         d->links[size_t(row)].calcValid = false;
         d->indexAdd(row);
         d->state = DatasetState::Browse;
@@ -170,7 +169,7 @@ void Dataset::deleteRecord() {
     d->indexRemove(row);
     d->unlink(row);
     d->links[size_t(row)].alive = false;
-    d->records[size_t(row)].clear();
+    d->store.clearRow(row);
     --d->alive;
     d->cur = next;
     d->eof = d->bof = next < 0;

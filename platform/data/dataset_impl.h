@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/data/dataset.h"
@@ -48,7 +49,10 @@ struct Dataset::Impl {
     bool active = false;
     DatasetState state = DatasetState::Inactive;
 
-    std::vector<Record> records;
+    RowStore store;
+    // Records handed over but not yet in the store (until the open ends).
+    std::vector<Record> staged;
+    std::optional<RowStore> incoming;
     std::vector<RowLinks> links;
     RowId head = -1;
     RowId tail = -1;
@@ -98,6 +102,7 @@ struct Dataset::Impl {
 
     // Records.
     void adoptRows();
+    void replaceRows();  // after setRows: adopted at once when open
     void fieldsChanged();
     bool passes(RowId row);
     void rebuildView();
@@ -105,7 +110,7 @@ struct Dataset::Impl {
 
     // Indexes.
     RecordIndex& indexFor(std::vector<int> fieldIndexes, bool caseInsensitive);
-    QByteArray keyOf(const RecordIndex& index, const Record& row) const;
+    QByteArray keyOf(const RecordIndex& index, RowId row) const;
     void indexAdd(RowId row);
     void indexRemove(RowId row);
 

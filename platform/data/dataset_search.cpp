@@ -20,29 +20,29 @@ RecordIndex& Dataset::Impl::indexFor(std::vector<int> fieldIndexes, bool caseIns
     index->caseInsensitive = caseInsensitive;
     index->buckets.reserve(alive);
     for (RowId r = head; r >= 0; r = links[size_t(r)].next) {
-        index->buckets[keyOf(*index, records[size_t(r)])].push_back(r);
+        index->buckets[keyOf(*index, r)].push_back(r);
     }
     indexes.push_back(std::move(index));
     return *indexes.back();
 }
 
-QByteArray Dataset::Impl::keyOf(const RecordIndex& index, const Record& row) const {
+QByteArray Dataset::Impl::keyOf(const RecordIndex& index, RowId row) const {
     QByteArray key;
     for (int f : index.fields) {
-        appendKeyPart(key, row[size_t(f)], types[size_t(f)], index.caseInsensitive);
+        appendKeyPart(key, store.value(row, f), types[size_t(f)], index.caseInsensitive);
     }
     return key;
 }
 
 void Dataset::Impl::indexAdd(RowId row) {
     for (auto& index : indexes) {
-        index->buckets[keyOf(*index, records[size_t(row)])].push_back(row);
+        index->buckets[keyOf(*index, row)].push_back(row);
     }
 }
 
 void Dataset::Impl::indexRemove(RowId row) {
     for (auto& index : indexes) {
-        auto it = index->buckets.find(keyOf(*index, records[size_t(row)]));
+        auto it = index->buckets.find(keyOf(*index, row));
         if (it == index->buckets.end()) {
             continue;
         }
@@ -67,7 +67,7 @@ bool Dataset::Impl::passes(RowId row) {
     if (filter.usesCalculatedFields()) {
         ensureCalc(row);
     }
-    return filter.matches(records[size_t(row)], caseInsensitiveFilter());
+    return filter.matches(store, row, caseInsensitiveFilter());
 }
 
 void Dataset::Impl::rebuildView() {
@@ -269,7 +269,7 @@ bool Dataset::locate(const QString& keyFields, const Value& keyValues, unsigned 
                 if (d->fields[size_t(f)]->isCalculated()) {
                     d->ensureCalc(r);
                 }
-                match = locateMatches(d->records[size_t(r)][size_t(f)], values[qsizetype(i)],
+                match = locateMatches(d->store.value(r, f), values[qsizetype(i)],
                                       d->types[size_t(f)], ci, partial);
             }
             if (match) {

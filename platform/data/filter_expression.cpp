@@ -418,10 +418,10 @@ void bindNode(FilterExpression::Node& n, const Dataset& dataset) {
     n.b.foldedText = n.b.text.toCaseFolded();
 }
 
-bool numberOf(const Operand& o, const Record& row, double& out) {
+bool numberOf(const Operand& o, const RowStore& rows, int row, double& out) {
     switch (o.kind) {
         case Operand::FieldRef:
-            return tryNumber(row[size_t(o.field)], out);
+            return tryNumber(rows.value(row, o.field), out);
         case Operand::Number:
             out = o.number;
             return true;
@@ -431,10 +431,10 @@ bool numberOf(const Operand& o, const Record& row, double& out) {
     return false;
 }
 
-bool textOf(const Operand& o, const Record& row, bool ci, QString& out) {
+bool textOf(const Operand& o, const RowStore& rows, int row, bool ci, QString& out) {
     switch (o.kind) {
         case Operand::FieldRef: {
-            const Value& v = row[size_t(o.field)];
+            const Value v = rows.value(row, o.field);
             if (v.isNullOrEmpty()) {
                 return false;
             }
@@ -470,25 +470,25 @@ bool compare(const T& x, Op op, const T& y) {
     return false;
 }
 
-bool evaluate(const FilterExpression::Node& n, const Record& row, bool ci) {
+bool evaluate(const FilterExpression::Node& n, const RowStore& rows, int row, bool ci) {
     switch (n.kind) {
         case FilterExpression::Node::And:
-            return evaluate(*n.left, row, ci) && evaluate(*n.right, row, ci);
+            return evaluate(*n.left, rows, row, ci) && evaluate(*n.right, rows, row, ci);
         case FilterExpression::Node::Or:
-            return evaluate(*n.left, row, ci) || evaluate(*n.right, row, ci);
+            return evaluate(*n.left, rows, row, ci) || evaluate(*n.right, rows, row, ci);
         case FilterExpression::Node::Not:
-            return !evaluate(*n.left, row, ci);
+            return !evaluate(*n.left, rows, row, ci);
         case FilterExpression::Node::Compare:
             break;
     }
     if (n.mode == Mode::Numeric) {
         double x = 0;
         double y = 0;
-        return numberOf(n.a, row, x) && numberOf(n.b, row, y) && compare(x, n.op, y);
+        return numberOf(n.a, rows, row, x) && numberOf(n.b, rows, row, y) && compare(x, n.op, y);
     }
     QString x;
     QString y;
-    return textOf(n.a, row, ci, x) && textOf(n.b, row, ci, y) && compare(x, n.op, y);
+    return textOf(n.a, rows, row, ci, x) && textOf(n.b, rows, row, ci, y) && compare(x, n.op, y);
 }
 
 bool anyCalculated(const FilterExpression::Node& n) {
@@ -568,8 +568,8 @@ bool FilterExpression::usesCalculatedFields() const {
     return root_ && anyCalculated(*root_);
 }
 
-bool FilterExpression::matches(const Record& row, bool caseInsensitive) const {
-    return !root_ || evaluate(*root_, row, caseInsensitive);
+bool FilterExpression::matches(const RowStore& rows, int row, bool caseInsensitive) const {
+    return !root_ || evaluate(*root_, rows, row, caseInsensitive);
 }
 
 std::optional<std::vector<FilterExpression::Equality>> FilterExpression::equalities() const {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/data/field.h"
+#include "platform/data/row_store.h"
 #include "platform/data/value.h"
 
 namespace zx {
 
 class Dataset;
-using Record = std::vector<Value>;
 
 // A dataset's filter text, parsed: comparisons (= <> < > <= >=) of fields,
 // numbers and quoted texts, joined by AND, OR, NOT and parentheses. Field
@@ -34,7 +34,7 @@ class FilterExpression {
     void bind(const Dataset& dataset);
     bool usesCalculatedFields() const;
 
-    bool matches(const Record& row, bool caseInsensitive) const;
+    bool matches(const RowStore& rows, int row, bool caseInsensitive) const;
 
     // For a conjunction of "field = constant" over distinct data fields whose
     // constants are of the field's kind (numbers for numeric fields, texts

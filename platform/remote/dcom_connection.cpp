@@ -8,9 +8,11 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <optional>
 
 #include "platform/data/params.h"
 #include "platform/remote/bridge.h"
+#include "platform/remote/json_reader.h"
 #include "platform/remote/provider_result.h"
 #include "platform/remote/server_identity.h"
 #include "platform/remote/wire_client.h"
@@ -223,22 +225,46 @@ Value SDCOMConnection::callAppServer(const QString& method, QList<Value>& args) 
 
 namespace {
 
-std::vector<ProviderOutcome> readOutcomes(const WireReply& reply) {
+// A batch's answer ({"ok": true, "results": [result, ...]}), read from its
+// text as a single open's answer is.
+std::vector<ProviderOutcome> readOutcomes(QByteArrayView text) {
     std::vector<ProviderOutcome> outcomes;
-    const QJsonArray results = reply.body.value("results").toArray();
-    outcomes.reserve(size_t(results.size()));
-    for (const QJsonValue& item : results) {
-        const QJsonObject body = item.toObject();
-        ProviderOutcome outcome;
-        if (body.value("ok").toBool()) {
-            outcome.result = wire::decodeResult(body);
+    wire::JsonReader json(text);
+    std::optional<bool> ok;
+    QString error;
+    json.expect('{');
+    bool first = true;
+    while (json.nextItem(first)) {
+        const QString key = json.key();
+        if (key == QLatin1String("results") && json.peek() == wire::JsonReader::Token::Array) {
+            json.expect('[');
+            bool firstResult = true;
+            while (json.nextItem(firstResult)) {
+                ProviderOutcome outcome;
+                std::optional<bool> resultOk;
+                outcome.result = wire::readResult(json, &resultOk, &outcome.error);
+                if (!resultOk.value_or(false)) {
+                    outcome.result = ProviderResult();
+                    if (outcome.error.isEmpty())
+                        outcome.error =
+                            QStringLiteral("El servidor no dio resultado para la consulta");
+                }
+                outcomes.push_back(std::move(outcome));
+            }
+        } else if (key == QLatin1String("ok")) {
+            ok = json.peek() == wire::JsonReader::Token::True;
+            json.skip();
+        } else if (key == QLatin1String("error") &&
+                   json.peek() == wire::JsonReader::Token::String) {
+            error = json.string();
         } else {
-            outcome.error = body.value("error").toString();
-            if (outcome.error.isEmpty())
-                outcome.error = QStringLiteral("El servidor no dio resultado para la consulta");
+            json.skip();
         }
-        outcomes.push_back(std::move(outcome));
     }
+    if (!json.atEnd())
+        json.fail(QStringLiteral("texto tras la respuesta"));
+    if (!ok.value_or(false))
+        throw DatabaseError(error.isEmpty() ? QStringLiteral("HTTP 200") : error);
     return outcomes;
 }
 
@@ -262,11 +288,14 @@ ProviderResult SDCOMConnection::openProvider(const QString& provider, const QStr
     }
     WireClient& wire = d->wire();
     ++d->requests;
+    // A big result is read from the answer's text straight into its rows.
+    ProviderResult result;
     const WireReply reply =
-        wire.post("/open", openRequest(provider, commandText, wire::encodeParams(params)));
+        wire.post("/open", openRequest(provider, commandText, wire::encodeParams(params)),
+                  [&result](QByteArrayView text) { result = wire::decodeResult(text); });
     if (!reply.ok())
         raiseLost(wire, reply, true);
-    return wire::decodeResult(reply.body);
+    return result;
 }
 
 std::vector<ProviderOutcome> SDCOMConnection::openProviders(
@@ -279,10 +308,13 @@ std::vector<ProviderOutcome> SDCOMConnection::openProviders(
     }
     WireClient& wire = d->wire();
     ++d->requests;
-    const WireReply reply = wire.post("/open-batch", QJsonObject{{"opens", list}});
+    std::vector<ProviderOutcome> outcomes;
+    const WireReply reply =
+        wire.post("/open-batch", QJsonObject{{"opens", list}},
+                  [&outcomes](QByteArrayView text) { outcomes = readOutcomes(text); });
     if (!reply.ok())
         raiseLost(wire, reply, true);
-    return readOutcomes(reply);
+    return outcomes;
 }
 
 void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
@@ -315,15 +347,18 @@ void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
             }
             std::lock_guard<std::mutex> lock(ahead->mutex);
             ahead->wire->setSession(session);
-            const WireReply reply = ahead->wire->post("/open-batch", QJsonObject{{"opens", list}});
             // A failed batch keeps nothing: every open then asks for itself.
-            if (!reply.ok())
-                return std::vector<ProviderOutcome>();
+            std::vector<ProviderOutcome> outcomes;
             try {
-                return readOutcomes(reply);
+                const WireReply reply = ahead->wire->post(
+                    "/open-batch", QJsonObject{{"opens", list}},
+                    [&outcomes](QByteArrayView text) { outcomes = readOutcomes(text); });
+                if (!reply.ok())
+                    return std::vector<ProviderOutcome>();
             } catch (...) {
                 return std::vector<ProviderOutcome>();
             }
+            return outcomes;
         }));
     for (size_t i = 0; i < keys.size(); ++i) {
         d->kept[keys[i]].push_back(KeptResult{batch, i});

@@ -54,6 +54,7 @@ void SClientDataSet::openData() {
         columnOf.insert(result.columns[i].name.toLower(), i);
     }
     std::vector<int> source(size_t(fieldCount()), -1);
+    std::vector<FieldType> types(size_t(fieldCount()), FieldType::Unknown);
     for (int f = 0; f < fieldCount(); ++f) {
         const Field& field = this->field(f);
         if (field.isCalculated())
@@ -64,19 +65,20 @@ void SClientDataSet::openData() {
                 QStringLiteral("%1: Field '%2' not found").arg(objectName(), field.fieldName()));
         }
         source[size_t(f)] = it.value();
+        types[size_t(f)] = field.dataType();
     }
-    std::vector<Record> rows;
-    rows.reserve(result.rows.size());
-    for (const Record& in : result.rows) {
-        Record out(static_cast<size_t>(fieldCount()));
-        for (int f = 0; f < fieldCount(); ++f) {
-            const int c = source[size_t(f)];
-            if (c < 0)
-                continue;
-            const Value& v = in[size_t(c)];
-            out[size_t(f)] = v.isNullOrEmpty() ? Value::null() : this->field(f).coerce(v);
-        }
-        rows.push_back(std::move(out));
+    // The result's columns move into field order; each cell goes through its
+    // field's conversion, column by column, so the rows are never held twice.
+    RowStore& rows = result.rows;
+    rows.arrange(source, types);
+    for (int f = 0; f < fieldCount(); ++f) {
+        if (source[size_t(f)] < 0)
+            continue;
+        const Field& field = this->field(f);
+        rows.convertColumn(f, field.dataType(), [&field](const Value& in, Value& out) {
+            out = in.isNullOrEmpty() ? Value::null() : field.coerce(in);
+            return true;
+        });
     }
     setRows(std::move(rows));
 }

@@ -4,9 +4,9 @@
 #include <QString>
 #include <vector>
 
-#include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/data/params.h"
+#include "platform/data/row_store.h"
 
 namespace zx {
 
@@ -16,11 +16,11 @@ struct ProviderColumn {
     int size = 0;
 };
 
-// What a provider open answers: the result's columns and its rows, one value
-// per column, typed by the column.
+// What a provider open answers: the result's columns and its rows, one
+// store column per result column, typed by the column.
 struct ProviderResult {
     QList<ProviderColumn> columns;
-    std::vector<Record> rows;
+    RowStore rows;
 };
 
 // One provider open as the client sends it.

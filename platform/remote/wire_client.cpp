@@ -81,6 +81,10 @@ WireReply WireClient::get(const char* path) {
 }
 
 WireReply WireClient::post(const char* path, const QJsonObject& body) {
+    return post(path, body, {});
+}
+
+WireReply WireClient::post(const char* path, const QJsonObject& body, const BodyReader& read) {
     QJsonObject request = body;
     if (!session_.isEmpty())
         request.insert("session", session_);
@@ -92,10 +96,10 @@ WireReply WireClient::post(const char* path, const QJsonObject& body) {
         d->http->stop();
         result = d->http->Post(path, text.constData(), size_t(text.size()), "application/json");
     }
-    return finish(&result);
+    return finish(&result, read);
 }
 
-WireReply WireClient::finish(const void* opaque) {
+WireReply WireClient::finish(const void* opaque, const BodyReader& read) {
     const auto& result = *static_cast<const httplib::Result*>(opaque);
     WireReply reply;
     if (!result) {
@@ -106,6 +110,10 @@ WireReply WireClient::finish(const void* opaque) {
         return reply;
     }
     received_ += qint64(result->body.size());
+    if (read && result->status == 200) {
+        read(QByteArrayView(result->body.data(), qsizetype(result->body.size())));
+        return reply;
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(
         QByteArray::fromRawData(result->body.data(), qsizetype(result->body.size())), &parseError);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace zx {
@@ -36,6 +38,11 @@ class WireClient {
 
     WireReply get(const char* path);
     WireReply post(const char* path, const QJsonObject& body);
+    // For answers too big to hold twice: the text of a successful answer
+    // (HTTP 200) goes to read, and the reply's body stays empty. What read
+    // raises goes to the caller.
+    using BodyReader = std::function<void(QByteArrayView text)>;
+    WireReply post(const char* path, const QJsonObject& body, const BodyReader& read);
 
     // The session that the login opened, sent with every later request.
     const QString& session() const { return session_; }
@@ -46,7 +53,7 @@ class WireClient {
     qint64 bytesReceived() const { return received_; }
 
   private:
-    WireReply finish(const void* result);
+    WireReply finish(const void* result, const BodyReader& read = {});
 
     QString host_;
     int port_ = kDefaultPort;

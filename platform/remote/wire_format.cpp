@@ -1,7 +1,10 @@
 #include "platform/remote/wire_format.h"
 
 #include <QHash>
+#include <QJsonDocument>
+#include <climits>
 
+#include "platform/remote/json_reader.h"
 #include "platform/runtime/exceptions.h"
 
 namespace zx::wire {
@@ -225,24 +228,168 @@ QList<ProviderColumn> decodeColumns(const QJsonArray& json) {
     return out;
 }
 
-ProviderResult decodeResult(const QJsonObject& body) {
-    ProviderResult result;
-    result.columns = decodeColumns(body.value("columns").toArray());
-    const QJsonArray rows = body.value("rows").toArray();
-    const qsizetype width = result.columns.size();
-    result.rows.reserve(rows.size());
-    for (const QJsonValue& rowJson : rows) {
-        const QJsonArray cells = rowJson.toArray();
-        if (cells.size() != width)
-            malformed(QStringLiteral("fila de %1 columnas").arg(cells.size()));
-        Record record;
-        record.reserve(width);
-        for (qsizetype i = 0; i < width; ++i) {
-            record.push_back(decodeCell(cells.at(i), result.columns.at(i).type));
+namespace {
+
+// One result cell, read as decodeCell reads its JSON value.
+void readCell(JsonReader& json, RowStore& rows, int row, int column, FieldType type) {
+    const JsonReader::Token token = json.peek();
+    if (token == JsonReader::Token::Null) {
+        json.skip();
+        return;
+    }
+    const auto integer = [&](qint64 low, qint64 high) {
+        return token == JsonReader::Token::Number
+                   ? JsonNumber::parse(json.number()).toInteger(low, high, 0)
+                   : (json.skip(), qint64(0));
+    };
+    switch (type) {
+        case FieldType::SmallInt:
+            rows.setNumber(row, column, qint16(integer(INT_MIN, INT_MAX)));
+            return;
+        case FieldType::Integer:
+        case FieldType::Word:
+            rows.setNumber(row, column, qint32(integer(LLONG_MIN, LLONG_MAX)));
+            return;
+        case FieldType::LargeInt:
+            if (token == JsonReader::Token::String) {
+                rows.setNumber(row, column, json.string().toLongLong());
+            } else {
+                rows.setNumber(row, column, integer(LLONG_MIN, LLONG_MAX));
+            }
+            return;
+        case FieldType::Boolean:
+            rows.setNumber(row, column, token == JsonReader::Token::True ? 1 : 0);
+            json.skip();
+            return;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            rows.setReal(row, column,
+                         token == JsonReader::Token::Number
+                             ? JsonNumber::parse(json.number()).toDouble()
+                             : (json.skip(), 0.0));
+            return;
+        case FieldType::Blob:
+        case FieldType::Graphic: {
+            const QString text =
+                token == JsonReader::Token::String ? json.string() : (json.skip(), QString());
+            rows.set(row, column, Value(QByteArray::fromBase64(text.toLatin1())));
+            return;
         }
-        result.rows.push_back(std::move(record));
+        case FieldType::Unknown: {
+            // Tagged: small and rare, so the document classes read it.
+            QByteArray item = "[";
+            item += json.skip();
+            item += ']';
+            const QJsonDocument doc = QJsonDocument::fromJson(item);
+            rows.set(row, column, decodeValue(doc.array().at(0)));
+            return;
+        }
+        default:
+            rows.setText(
+                row, column,
+                token == JsonReader::Token::String ? json.string() : (json.skip(), QString()));
+            return;
+    }
+}
+
+std::vector<FieldType> columnTypes(const QList<ProviderColumn>& columns) {
+    std::vector<FieldType> types;
+    for (const ProviderColumn& c : columns) {
+        types.push_back(c.type);
+    }
+    return types;
+}
+
+void readRows(JsonReader& json, ProviderResult& result) {
+    const std::vector<FieldType> types = columnTypes(result.columns);
+    const int width = int(types.size());
+    result.rows = RowStore(types);
+    json.expect('[');
+    bool firstRow = true;
+    while (json.nextItem(firstRow)) {
+        const int row = result.rows.appendRow();
+        int cells = 0;
+        if (json.peek() == JsonReader::Token::Array) {
+            json.expect('[');
+            bool firstCell = true;
+            while (json.nextItem(firstCell)) {
+                if (cells < width) {
+                    readCell(json, result.rows, row, cells, types[size_t(cells)]);
+                } else {
+                    json.skip();
+                }
+                ++cells;
+            }
+        } else {
+            json.skip();
+        }
+        if (cells != width) {
+            json.fail(QStringLiteral("fila de %1 columnas").arg(cells));
+        }
+    }
+    result.rows.squeeze();
+}
+
+}  // namespace
+
+ProviderResult readResult(JsonReader& json, std::optional<bool>* ok, QString* error) {
+    ProviderResult result;
+    bool haveColumns = false;
+    bool haveRows = false;
+    QByteArrayView rowsBeforeColumns;
+    json.expect('{');
+    bool first = true;
+    while (json.nextItem(first)) {
+        const QString key = json.key();
+        if (key == QLatin1String("ok")) {
+            *ok = json.peek() == JsonReader::Token::True;
+            json.skip();
+        } else if (key == QLatin1String("error") && json.peek() == JsonReader::Token::String) {
+            *error = json.string();
+        } else if (key == QLatin1String("columns") && json.peek() == JsonReader::Token::Array) {
+            const QByteArrayView text = json.skip();
+            result.columns = decodeColumns(
+                QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size())).array());
+            haveColumns = true;
+        } else if (key == QLatin1String("rows") && json.peek() == JsonReader::Token::Array) {
+            haveRows = true;
+            if (haveColumns) {
+                readRows(json, result);
+            } else {
+                rowsBeforeColumns = json.skip();
+            }
+        } else {
+            json.skip();
+        }
+    }
+    if (!rowsBeforeColumns.isEmpty()) {
+        JsonReader rows(rowsBeforeColumns);
+        readRows(rows, result);
+    } else if (!haveRows) {
+        result.rows = RowStore(columnTypes(result.columns));
     }
     return result;
+}
+
+ProviderResult decodeResult(QByteArrayView body) {
+    JsonReader json(body);
+    std::optional<bool> ok;
+    QString error;
+    ProviderResult result = readResult(json, &ok, &error);
+    if (!json.atEnd()) {
+        json.fail(QStringLiteral("texto tras la respuesta"));
+    }
+    if (!ok.value_or(true)) {
+        throw DatabaseError(error.isEmpty() ? QStringLiteral("HTTP 200") : error);
+    }
+    return result;
+}
+
+ProviderResult decodeResult(const QJsonObject& body) {
+    return decodeResult(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace zx::wire

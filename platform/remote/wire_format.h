@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <optional>
 
 #include "platform/data/field.h"
 #include "platform/data/params.h"
@@ -56,7 +58,14 @@ QList<WireParam> decodeParams(const QJsonArray& json);
 
 QJsonArray encodeColumns(const QList<ProviderColumn>& columns);
 QList<ProviderColumn> decodeColumns(const QJsonArray& json);
-// Reads an open's answer body ({"columns": [...], "rows": [[...], ...]}).
+// Reads an open's answer body ({"columns": [...], "rows": [[...], ...]}),
+// straight from its text into the result's row store. An "ok" that is not
+// true raises DatabaseError with the answer's "error".
+ProviderResult decodeResult(QByteArrayView body);
 ProviderResult decodeResult(const QJsonObject& body);
+class JsonReader;
+// The same for a result object at the reader's place, which it passes;
+// its "ok" (none when absent) and "error" go to the caller, who judges them.
+ProviderResult readResult(JsonReader& json, std::optional<bool>* ok, QString* error);
 
 }  // namespace zx::wire

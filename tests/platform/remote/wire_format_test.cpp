@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <cmath>
 
 #include "platform/runtime/exceptions.h"
 
@@ -63,14 +64,126 @@ TEST(WireFormat, ResultCellsAreReadByColumnType) {
                                          QJsonArray{QJsonValue::Null, QJsonValue::Null,
                                                     QJsonValue::Null, QJsonValue::Null}}}};
     const ProviderResult result = wire::decodeResult(body);
-    ASSERT_EQ(result.rows.size(), 2u);
+    ASSERT_EQ(result.rows.rowCount(), 2);
     EXPECT_EQ(result.columns[2].size, 80);
-    EXPECT_EQ(result.rows[0][0].type(), ValueType::Int16);
-    EXPECT_EQ(result.rows[0][1].type(), ValueType::DateTime);
-    EXPECT_EQ(result.rows[0][1].toDateTime().days(), 45292.5);
-    EXPECT_EQ(result.rows[0][3].toBlob(), QByteArray("BM"));
-    for (const Value& v : result.rows[1])
+    EXPECT_EQ(result.rows.value(0, 0).type(), ValueType::Int16);
+    EXPECT_EQ(result.rows.value(0, 1).type(), ValueType::DateTime);
+    EXPECT_EQ(result.rows.value(0, 1).toDateTime().days(), 45292.5);
+    EXPECT_EQ(result.rows.value(0, 3).toBlob(), QByteArray("BM"));
+    for (const Value& v : result.rows.record(1))
         EXPECT_TRUE(v.isNull());
+}
+
+// The answer's text is read without a JSON document; every cell must come
+// out as the document classes and decodeCell make it.
+struct CellText {
+    FieldType type;
+    const char* json;
+};
+
+const CellText kCellTexts[] = {
+    {FieldType::SmallInt, "7"},
+    {FieldType::SmallInt, "70000"},
+    {FieldType::SmallInt, "1.5"},
+    {FieldType::SmallInt, "\"3\""},
+    {FieldType::Integer, "-2147483648"},
+    {FieldType::Integer, "1e2"},
+    {FieldType::Integer, "4294967297"},
+    {FieldType::Integer, "true"},
+    {FieldType::Word, "65535"},
+    {FieldType::LargeInt, "\"9007199254740993\""},
+    {FieldType::LargeInt, "\"-9223372036854775808\""},
+    {FieldType::LargeInt, "9223372036854775807"},
+    {FieldType::LargeInt, "\"abc\""},
+    {FieldType::Boolean, "true"},
+    {FieldType::Boolean, "false"},
+    {FieldType::Boolean, "1"},
+    {FieldType::Float, "0.1"},
+    {FieldType::Float, "-0"},
+    {FieldType::Float, "123456789012345678901234567890"},
+    {FieldType::Float, "2.5E-3"},
+    {FieldType::Currency, "\"1\""},
+    {FieldType::DateTime, "45292.999988426"},
+    {FieldType::Date, "-1"},
+    {FieldType::String, "\"\""},
+    {FieldType::String, "\"Pe\\u00f1a \\\"la\\\" \\\\ \\/ \\n\\t\""},
+    {FieldType::String, "\"Ni\xc3\xb1o \\ud83d\\ude00 fin\""},
+    {FieldType::String, "12"},
+    {FieldType::FixedChar, "\"AB  \""},
+    {FieldType::Memo, "\"l\xc3\xadnea 1\\r\\nl\xc3\xadnea 2\""},
+    {FieldType::Blob, "\"Qk0=\""},
+    {FieldType::Blob, "\"\""},
+    {FieldType::Unknown, "[\"i64\",\"9007199254740993\"]"},
+    {FieldType::Unknown, "[\"s\",\"x\"]"},
+    {FieldType::Unknown, "[\"n\"]"},
+    {FieldType::Integer, "null"},
+    {FieldType::String, "null"},
+};
+
+TEST(WireFormat, ResultTextIsReadAsTheDocumentClassesReadIt) {
+    for (const CellText& c : kCellTexts) {
+        SCOPED_TRACE(std::string(c.json) + " as " + fieldTypeName(c.type).toStdString());
+        const QByteArray columns =
+            QJsonDocument(wire::encodeColumns({{"a", c.type, 0}, {"b", FieldType::Integer, 0}}))
+                .toJson(QJsonDocument::Compact);
+        const QByteArray body = "{\"ok\":true,\"columns\":" + columns + ",\"rows\":[[" +
+                                QByteArray(c.json) + ",1], [ null , 2 ]]}";
+        const ProviderResult result = wire::decodeResult(QByteArrayView(body));
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + QByteArray(c.json) + "]");
+        ASSERT_TRUE(doc.isArray());
+        const Value want = wire::decodeCell(doc.array().at(0), c.type);
+        ASSERT_EQ(result.rows.rowCount(), 2);
+        const Value got = result.rows.value(0, 0);
+        EXPECT_EQ(got.type(), want.type());
+        EXPECT_TRUE(got.equals(want) || (got.isNull() && want.isNull()))
+            << got.toText().toStdString() << " / " << want.toText().toStdString();
+        if (want.type() == ValueType::Text) {
+            EXPECT_EQ(got.toText(), want.toText());
+        }
+        if (want.type() == ValueType::Double || want.type() == ValueType::DateTime) {
+            EXPECT_EQ(std::signbit(got.toDouble()), std::signbit(want.toDouble()));
+        }
+        EXPECT_TRUE(result.rows.value(1, 0).isNull());
+        EXPECT_EQ(result.rows.value(1, 1).toInt(), 2);
+    }
+}
+
+TEST(WireFormat, ResultTextInAnyKeyOrderAndWithoutRows) {
+    const ProviderResult rowsFirst = wire::decodeResult(
+        QByteArrayView("{\"rows\":[[\"x\"]],\"extra\":{\"a\":[1,2]},\"columns\":[{\"name\":\"c\","
+                       "\"type\":\"string\",\"size\":5}],\"ok\":true}"));
+    ASSERT_EQ(rowsFirst.rows.rowCount(), 1);
+    EXPECT_EQ(rowsFirst.rows.value(0, 0).toText(), "x");
+    EXPECT_EQ(rowsFirst.columns[0].size, 5);
+    const ProviderResult noRows = wire::decodeResult(
+        QByteArrayView("{\"columns\":[{\"name\":\"c\",\"type\":\"float\",\"size\":0}]}"));
+    EXPECT_EQ(noRows.rows.rowCount(), 0);
+    EXPECT_EQ(noRows.rows.columnCount(), 1);
+}
+
+TEST(WireFormat, BadResultTextRaisesAClearError) {
+    const char* const bad[] = {
+        "{\"columns\":[{\"name\":\"c\",\"type\":\"integer\"}],\"rows\":[[1,2]]}",
+        "{\"columns\":[{\"name\":\"c\",\"type\":\"integer\"}],\"rows\":[5]}",
+        "{\"columns\":[{\"name\":\"c\",\"type\":\"integer\"}],\"rows\":[[1]",
+        "{\"columns\":[{\"name\":\"c\",\"type\":\"string\"}],\"rows\":[[\"a]]}",
+        "{\"columns\":[{\"name\":\"c\",\"type\":\"float\"}],\"rows\":[[1.2.3]]}",
+        "{\"columns\":[],\"rows\":[]} trailing",
+        "<html>",
+        "",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        try {
+            wire::decodeResult(QByteArrayView(text));
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith("Respuesta mal formada"))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(wire::decodeResult(QByteArrayView("{\"ok\":false,\"error\":\"no\"}")),
+                 DatabaseError);
 }
 
 }  // namespace
