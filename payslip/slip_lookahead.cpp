@@ -13,11 +13,23 @@ namespace payslip {
 namespace {
 
 // Slips asked for in one request: few at first, so that the first answer
-// comes soon, then more; and a bound on a request's opens (a slip asks for
-// six lookups and two more for each line with a balance).
+// comes soon, then more; and bounds on a request's opens (a slip asks for
+// six lookups and two more for each line with a balance), well below the
+// server's.
 constexpr int kFirstSlipsPerBatch = 8;
 constexpr int kSlipsPerBatch = 64;
 constexpr size_t kOpensPerBatch = 900;
+constexpr qsizetype kRequestBytesPerBatch = 256 * 1024;
+
+// About what the opens from the first one on take in the request.
+qsizetype requestBytes(const std::vector<zx::ProviderRequest>& opens, size_t first) {
+    qsizetype bytes = 0;
+    for (size_t i = first; i < opens.size(); ++i) {
+        const zx::ProviderRequest& open = opens[i];
+        bytes += open.provider.size() + open.commandText.size() + 64 * (open.params.count() + 1);
+    }
+    return bytes;
+}
 // Batches asked for beyond the one being worked on.
 constexpr int kBatchesAhead = 3;
 
@@ -85,9 +97,14 @@ void SlipLookahead::askBatch() {
     if (askedUpTo_ >= rowCount_)
         return;
     std::vector<zx::ProviderRequest> opens;
+    qsizetype bytes = 0;
     int slips = 0;
     int row = askedUpTo_;
-    for (; row < rowCount_; ++row) {
+    // A batch ends before a slip beyond its count, or before any row once it
+    // is full; the rest of a slip's lines then go with the next one.
+    for (; row < rowCount_ && opens.size() < kOpensPerBatch && bytes < kRequestBytesPerBatch;
+         ++row) {
+        const size_t first = opens.size();
         // The slip's key as the search for its record compares it: the
         // employee as a number, the contract in any letter case.
         const double empleado = reportes_.valueAt(row, empleado_).toDouble();
@@ -95,13 +112,14 @@ void SlipLookahead::askBatch() {
         slip.append(QStringView(reinterpret_cast<const char16_t*>(&empleado),
                                 qsizetype(sizeof empleado / sizeof(char16_t))));
         if (!slipsAsked_.contains(slip)) {
-            if (slips == slipsPerBatch_ || opens.size() >= kOpensPerBatch)
+            if (slips == slipsPerBatch_)
                 break;
             slipsAsked_.insert(slip);
             ++slips;
             askSlip(row, opens);
         }
         askLine(row, opens);
+        bytes += requestBytes(opens, first);
     }
     askedUpTo_ = row;
     slipsPerBatch_ = std::min(2 * slipsPerBatch_, kSlipsPerBatch);

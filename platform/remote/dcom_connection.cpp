@@ -348,6 +348,8 @@ void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
             std::lock_guard<std::mutex> lock(ahead->mutex);
             ahead->wire->setSession(session);
             // A failed batch keeps nothing: every open then asks for itself.
+            // The answer is decoded here, off the module's thread: each
+            // result's store is its own, nothing is shared.
             std::vector<ProviderOutcome> outcomes;
             try {
                 const WireReply reply = ahead->wire->post(

@@ -265,6 +265,30 @@ TEST_F(SlipPreparationTest, TheLookupsOfManySlipsTravelInFewRequests) {
     }
 }
 
+// A slip whose balance lines alone fill more than one request: the rest of
+// its lines go with the next request, each line still with its own balance.
+TEST_F(SlipPreparationTest, TheBalanceLinesOfOneSlipMaySpanRequests) {
+    constexpr int kLines = 460;
+    {
+        FixturePayroll p;
+        p.employee(4000, "UNO", "SOLO", "X");
+        for (int sec = 1; sec <= kLines; ++sec) {
+            p.movement({4000, "K", 61, sec, fixtureDay(31), {}, 1, 1000.0 + sec});
+        }
+    }
+    const zx::SDCOMConnection::Traffic before = form->DCOMCnction->traffic();
+    request();
+    const qint64 requests = form->DCOMCnction->traffic().requests - before.requests;
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QStringList lineTexts = lines();
+    ASSERT_EQ(lineTexts.size(), kLines);
+    EXPECT_LE(requests, 10) << requests << " requests for " << 2 * kLines << " balance lookups";
+    for (int sec = 1; sec <= kLines; ++sec) {
+        EXPECT_EQ(lineTexts[sec - 1].toStdString(),
+                  ("4000|61|LIBRANZA[..]|0|-|0|1|" + zx::floatToText(999.0 + sec)).toStdString());
+    }
+}
+
 TEST_F(SlipPreparationTest, BalancesAreLeftEmptyWhenNotPrinted) {
     {
         FixturePayroll p;

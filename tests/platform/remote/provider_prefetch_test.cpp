@@ -26,10 +26,23 @@ ProviderRequest requestOf(const SClientDataSet& q) {
 
 const char* const kCompany = "SELECT cod_empr, nom_empr FROM gn_empre WHERE cod_empr = :COD_EMPR";
 
-TEST_P(ProviderPrefetchTest, OpensWithTheSameStatementAndValuesTakeTheResultsAsked) {
-    ZX_SHARED_SERVER(server, GetParam());
+// The clerk's session straight to the server, or through the bridge.
+void openSession(SDCOMConnection& connection, const QString& address, bool viaBridge) {
+    if (!viaBridge) {
+        test::openClerkSession(connection, address);
+        return;
+    }
+    test::connectBridge(connection, address);
+    const test::LoginAnswer answer =
+        test::programLogin(connection, QStringLiteral("CLERK"), test::demoPassword());
+    ASSERT_EQ(answer.code, 0) << answer.errorText.toStdString();
+    QList<Value> company{Value(QList<Value>{Value(1)})};
+    connection.callAppServer(QStringLiteral("AsignaEmpresa"), company);
+}
+
+void expectResultsTaken(const QString& address, bool viaBridge) {
     SDCOMConnection connection;
-    test::openClerkSession(connection, server->address());
+    openSession(connection, address, viaBridge);
     SClientDataSet q;
     setUp(q, connection, kCompany);
     std::vector<ProviderRequest> ahead;
@@ -76,6 +89,14 @@ TEST_P(ProviderPrefetchTest, OpensWithTheSameStatementAndValuesTakeTheResultsAsk
     q.close();
     q.open();
     EXPECT_EQ(connection.traffic().requests, dropped + 1);
+}
+
+TEST_P(ProviderPrefetchTest, OpensWithTheSameStatementAndValuesTakeTheResultsAsked) {
+    ZX_SHARED_SERVER(server, GetParam());
+    for (const bool viaBridge : {false, true}) {
+        SCOPED_TRACE(viaBridge ? "through the bridge" : "direct");
+        expectResultsTaken(server->address(), viaBridge);
+    }
 }
 
 // A statement the server refuses is not kept: the dataset's own open meets
