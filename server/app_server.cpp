@@ -356,6 +356,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // what is left of it on the socket is no request.
     void refuse(Answer answer) {
         keepAlive_ = false;
+        refused_ = true;
         write(answer);
     }
 
@@ -373,10 +374,32 @@ class Connection : public std::enable_shared_from_this<Connection> {
                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
                               self->response_.reset();
                               self->body_.clear();
+                              if (!ec && self->refused_)
+                                  return self->drain();
                               if (ec || !self->keepAlive_)
                                   return self->close();
                               self->waitForRequest();
                           });
+    }
+
+    // After a refusal the client may still be sending what was refused; it is
+    // read and dropped for a moment, so that closing does not reset the
+    // connection before the client has read the answer.
+    void drain() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(Seconds(2));
+        dropSome();
+    }
+
+    void dropSome() {
+        buffer_.clear();
+        stream_.async_read_some(buffer_.prepare(16 * 1024),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                    if (ec)
+                                        return self->close();
+                                    self->dropSome();
+                                });
     }
 
     void close() {
@@ -393,6 +416,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     QByteArray body_;
     QString client_;
     bool keepAlive_ = true;
+    bool refused_ = false;
     unsigned version_ = 11;
 };
 

@@ -112,6 +112,9 @@ TEST(ServingLimits, RequestsAreRefusedByTheirFaultBeforeTheyAreDecoded) {
         // Only the headers are sent: the refusal comes without the body.
         {"declared body over the limit", "/open", "{", 50 * 1024 * 1024, "413",
          "WNMPLINZ_MAX_BODY_KB"},
+        // Sent whole: the answer still reaches the client, the rest is dropped.
+        {"body over the limit sent whole", "/open", QByteArray(2 * 1024 * 1024, ' '), -1, "413",
+         "WNMPLINZ_MAX_BODY_KB"},
         {"open without a session", "/open",
          "{\"provider\":\"DtsPNmConce\",\"params\":[" + tinyValues(100000) + "]}", -1, "403",
          "Sesión no válida"},
