@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
         counts.insert(counts.begin(), 1);
 
     bool missed = false;
+    QStringList details;
     std::vector<Backend> engines = {Backend::SQLite};
     if (zx::test::testPostgres().isEmpty()) {
         std::printf("load_bench: PostgreSQL skipped: ZX_TEST_PG is not set\n");
@@ -279,16 +280,26 @@ int main(int argc, char** argv) {
                             ? 0.0
                             : *std::max_element(r.latenciesMs.begin(), r.latenciesMs.end()),
                         r.peakMb, ratio, miss ? "  MISSED" : "");
-            std::printf("         p95 by request:");
+            // Below the table, which stays whole for bench/run.sh.
+            QString detail = QStringLiteral("%1 clients on %2, p95 by request:")
+                                 .arg(clients)
+                                 .arg(zx::test::backendName(engine));
             for (int k = 0; k < kKinds; ++k) {
-                std::printf(" %s %.1f ms", kKindNames[k], percentile(r.byKind[k], 0.95));
+                detail += QStringLiteral(" %1 %2 ms")
+                              .arg(QLatin1String(kKindNames[k]))
+                              .arg(percentile(r.byKind[k], 0.95), 0, 'f', 1);
             }
-            std::printf("\n");
-            if (!r.firstError.isEmpty()) {
-                std::printf("         first error: %s\n", r.firstError.toLocal8Bit().constData());
-            }
+            details << detail;
+            if (!r.firstError.isEmpty())
+                details << QStringLiteral("%1 clients on %2, first error: %3")
+                               .arg(clients)
+                               .arg(zx::test::backendName(engine), r.firstError);
             std::fflush(stdout);
         }
+    }
+    std::printf("\n");
+    for (const QString& line : details) {
+        std::printf("%s\n", line.toLocal8Bit().constData());
     }
     if (missed) {
         std::printf(
