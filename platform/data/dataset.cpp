@@ -68,6 +68,7 @@ bool sizeBound(const FieldDef& def) {
 // ---- records
 
 void Dataset::Impl::fieldsChanged() {
+    keyFieldIndexes.clear();
     types.clear();
     anyCalculated = false;
     for (const auto& f : fields) {

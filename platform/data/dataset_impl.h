@@ -76,6 +76,9 @@ struct Dataset::Impl {
     RowId cursorBeforeInsert = -1;
 
     std::vector<std::unique_ptr<RecordIndex>> indexes;
+    // Field numbers of the key field lists searched, by their text; searches
+    // repeat the same few lists row after row.
+    QHash<QString, std::vector<int>> keyFieldIndexes;
 
     int disabled = 0;
     bool pendingData = false;

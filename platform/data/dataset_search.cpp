@@ -204,10 +204,15 @@ bool locateMatches(const Value& stored, const Value& wanted, FieldType type, boo
 
 bool Dataset::locate(const QString& keyFields, const Value& keyValues, unsigned options) {
     d->checkBrowse();
-    std::vector<int> fieldIndexes;
-    for (const QString& name : keyFields.split(QLatin1Char(';'))) {
-        fieldIndexes.push_back(fieldByName(name.trimmed()).index());
+    auto known = d->keyFieldIndexes.constFind(keyFields);
+    if (known == d->keyFieldIndexes.constEnd()) {
+        std::vector<int> indexes;
+        for (const QString& name : keyFields.split(QLatin1Char(';'))) {
+            indexes.push_back(fieldByName(name.trimmed()).index());
+        }
+        known = d->keyFieldIndexes.insert(keyFields, std::move(indexes));
     }
+    const std::vector<int> fieldIndexes = known.value();
     QList<Value> values;
     if (keyValues.isArray()) {
         values = keyValues.toArray();
