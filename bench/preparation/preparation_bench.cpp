@@ -7,6 +7,9 @@
 //           on the same database file.
 // Each company of the demo is selected and requested in turn, as a clerk
 // would, over the two months the pre-payroll holds (about 20 lines a slip).
+// Five rounds of the preparation, its ping-pong and its statements
+// in-process, one after the other; the figures are the rounds' medians and
+// the ratio the median of the rounds' ratios.
 // The demo file gets planner statistics (ANALYZE) before the server starts,
 // unless --as-seeded is given.
 // Usage: preparation_bench [--as-seeded] [employees...] (default 1000 5000).
@@ -20,6 +23,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -45,6 +49,13 @@
 namespace {
 
 QElapsedTimer openTimer;
+constexpr int kRounds = 5;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 struct Statement {
     QString provider;
@@ -62,10 +73,12 @@ struct RunResult {
     qint64 roundTrips = 0;
     qint64 bytesSent = 0;
     qint64 bytesReceived = 0;
+    // Medians of the rounds, and of their ratios.
     double requestMs = 0;
     double pingUs = 0;
     double inProcessMs = 0;
-    double floorMs() const { return double(roundTrips) * pingUs / 1000.0 + inProcessMs; }
+    double floorMs = 0;
+    double ratio = 0;
 };
 
 QVariant toVariant(const zx::Value& value) {
@@ -223,54 +236,80 @@ RunResult run(int employees, bool withStatistics) {
 
     gDtFechaIni = zx::DateTime::fromQDate(QDate(2024, 2, 1));
     gDtFechaFin = zx::DateTime::fromQDate(QDate(2024, 3, 31));
-    for (int company = 0; company < FrmNmPlinz->cmbEmpresa->count(); ++company) {
-        FrmNmPlinz->cmbEmpresa->choose(company);
-        const qint64 code = zx::application().tag();
-        zx::SClientDataSet& preno = *m.QryNmPreno;
-        preno.close();
-        preno.setCommandText(
-            QStringLiteral("select * from nm_preno WHERE fec_acum BETWEEN :FEC_INIC AND :FEC_FINA"
-                           "\r\n AND NM_PRENO.COD_EMPR = %1")
-                .arg(code));
-        preno.paramByName(QStringLiteral("FEC_INIC")).setAsDateTime(gDtFechaIni);
-        preno.paramByName(QStringLiteral("FEC_FINA")).setAsDateTime(gDtFechaFin);
-        preno.open();
+    // Rounds of the preparation, its ping-pong and its statements in-process
+    // in turn, so that a slow moment of the machine falls on both sides of a
+    // ratio; the statements are recorded in the first round.
+    std::vector<double> requests, pings, inProcesses, floors, ratios;
+    zx::bench::PingPong pingPong;
+    for (int round = 0; round < kRounds; ++round) {
+        double requestMs = 0;
+        qint64 roundTrips = 0;
+        qint64 bytesSent = 0;
+        qint64 bytesReceived = 0;
+        for (int company = 0; company < FrmNmPlinz->cmbEmpresa->count(); ++company) {
+            FrmNmPlinz->cmbEmpresa->choose(company);
+            const qint64 code = zx::application().tag();
+            zx::SClientDataSet& preno = *m.QryNmPreno;
+            preno.close();
+            preno.setCommandText(
+                QStringLiteral(
+                    "select * from nm_preno WHERE fec_acum BETWEEN :FEC_INIC AND :FEC_FINA"
+                    "\r\n AND NM_PRENO.COD_EMPR = %1")
+                    .arg(code));
+            preno.paramByName(QStringLiteral("FEC_INIC")).setAsDateTime(gDtFechaIni);
+            preno.paramByName(QStringLiteral("FEC_FINA")).setAsDateTime(gDtFechaFin);
+            preno.open();
 
-        // From the request to the end of the preparation, when its progress
-        // window goes; showing the report is not timed.
-        recording = true;
-        const zx::SDCOMConnection::Traffic before = FrmNmPlinz->DCOMCnction->traffic();
-        QElapsedTimer timer;
-        qint64 prepared = -1;
-        ProgressWatch watch([&] { prepared = timer.nsecsElapsed(); });
-        timer.start();
-        zx::application().guard([] { FrmNmPlinz->BitBtnReporte(FrmNmPlinz->BitBtnPrelimin); });
-        result.requestMs += double(prepared < 0 ? timer.nsecsElapsed() : prepared) / 1e6;
-        recording = false;
-        const zx::SDCOMConnection::Traffic after = FrmNmPlinz->DCOMCnction->traffic();
-        result.roundTrips += after.requests - before.requests;
-        result.bytesSent += after.bytesSent - before.bytesSent;
-        result.bytesReceived += after.bytesReceived - before.bytesReceived;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window != FrmNmPlinz) {
-                window->close();
+            // From the request to the end of the preparation, when its
+            // progress window goes; showing the report is not timed.
+            recording = round == 0;
+            const zx::SDCOMConnection::Traffic before = FrmNmPlinz->DCOMCnction->traffic();
+            QElapsedTimer timer;
+            qint64 prepared = -1;
+            ProgressWatch watch([&] { prepared = timer.nsecsElapsed(); });
+            timer.start();
+            zx::application().guard([] { FrmNmPlinz->BitBtnReporte(FrmNmPlinz->BitBtnPrelimin); });
+            requestMs += double(prepared < 0 ? timer.nsecsElapsed() : prepared) / 1e6;
+            recording = false;
+            const zx::SDCOMConnection::Traffic after = FrmNmPlinz->DCOMCnction->traffic();
+            roundTrips += after.requests - before.requests;
+            bytesSent += after.bytesSent - before.bytesSent;
+            bytesReceived += after.bytesReceived - before.bytesReceived;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window != FrmNmPlinz) {
+                    window->close();
+                }
+            }
+            if (round == 0) {
+                result.slips += m.CdsReporte->recordCount();
+                m.CdsReporteD->forEachRecord([&result](const zx::Record&) { ++result.lines; });
             }
         }
-
-        result.slips += m.CdsReporte->recordCount();
-        m.CdsReporteD->forEachRecord([&result](const zx::Record&) { ++result.lines; });
-    }
-    result.opens = int(recorded.size());
-    LiberarModulo();
-    if (result.roundTrips > 0) {
+        if (round == 0) {
+            result.opens = int(recorded.size());
+            result.roundTrips = roundTrips;
+            result.bytesSent = bytesSent;
+            result.bytesReceived = bytesReceived;
+        }
         // Request line and headers, status line and headers, as the server
         // benchmark counts them.
-        const size_t request = size_t(result.bytesSent / result.roundTrips) + 160;
-        const size_t answer = size_t(result.bytesReceived / result.roundTrips) + 130;
-        zx::bench::PingPong pingPong;
-        result.pingUs = pingPong.exchangeUs(request, answer, 500);
+        const qint64 trips = std::max<qint64>(roundTrips, 1);
+        const double pingUs = pingPong.exchangeUs(size_t(bytesSent / trips) + 160,
+                                                  size_t(bytesReceived / trips) + 130, 500);
+        const double inProcessMs = inProcess(server.payroll().sqliteFile(), recorded);
+        const double floorMs = double(roundTrips) * pingUs / 1000.0 + inProcessMs;
+        requests.push_back(requestMs);
+        pings.push_back(pingUs);
+        inProcesses.push_back(inProcessMs);
+        floors.push_back(floorMs);
+        ratios.push_back(requestMs / floorMs);
     }
-    result.inProcessMs = inProcess(server.payroll().sqliteFile(), recorded);
+    LiberarModulo();
+    result.requestMs = median(requests);
+    result.pingUs = median(pings);
+    result.inProcessMs = median(inProcesses);
+    result.floorMs = median(floors);
+    result.ratio = median(ratios);
     if (qEnvironmentVariableIsSet("ZX_BENCH_DETAIL")) {
         QMap<QString, std::array<double, 3>> byProvider;
         for (const Statement& s : recorded) {
@@ -324,12 +363,12 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        const double ratio = r.requestMs / r.floorMs();
+        const double ratio = r.ratio;
         const double perSlip = double(r.roundTrips) / r.slips;
         std::printf("%9d %6d %7d %10.1f %8.3f %8d %8lld %8.2f %9.1f %9.1f %9.1f %6.2f\n",
                     r.employees, r.slips, r.lines, r.requestMs, r.requestMs / r.slips, r.opens,
                     static_cast<long long>(r.roundTrips), perSlip, r.pingUs, r.inProcessMs,
-                    r.floorMs(), ratio);
+                    r.floorMs, ratio);
         ok = ok && ratio <= 1.5 && perSlip <= 3.0;
     }
     if (results.size() >= 2 && results.front().slips > 0 && results.back().slips > 0) {
