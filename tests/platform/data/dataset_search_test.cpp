@@ -100,3 +100,43 @@ TEST(DatasetSearchTest, FixedLengthTextComparesWithoutPadding) {
 }
 
 }  // namespace
+
+// A key field list or a filter met again is not worked out again, but one
+// whose fields changed in between is.
+TEST(DatasetSearchTest, KeyListsAndFiltersMetAgainFollowChangedFields) {
+    zx::ClientDataSet set;
+    const auto fill = [&set](std::initializer_list<const char*> names) {
+        set.close();
+        set.clearFields();
+        for (const char* name : names) {
+            set.addField(fieldDef(name, zx::FieldType::Integer));
+        }
+        set.createDataSet();
+        for (int row = 1; row <= 3; ++row) {
+            set.append();
+            set.fieldByName("A").setAsInteger(row);
+            set.fieldByName("B").setAsInteger(10 * row);
+            set.post();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> fields;
+    };
+    const Case cases[] = {{"A,B", {"A", "B"}}, {"B,A", {"B", "A"}}, {"C,B,A", {"C", "B", "A"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(c.fields);
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(set.locate("B", 20));
+            EXPECT_EQ(set.fieldByName("A").asInteger(), 2);
+            EXPECT_FALSE(set.locate("B", 2));
+            set.setFiltered(false);
+            set.setFilter("B = 30");
+            set.setFiltered(true);
+            ASSERT_EQ(set.recordCount(), 1);
+            EXPECT_EQ(set.fieldByName("A").asInteger(), 3);
+            set.setFiltered(false);
+        }
+    }
+}
