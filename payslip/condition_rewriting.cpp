@@ -3,6 +3,7 @@
 
 #include "payslip/data_module.h"
 #include "payslip/selection_form.h"
+#include "payslip/slip_lines.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/suite_text.h"
 #include "shell/query_helpers.h"
@@ -115,36 +116,14 @@ void TDtmNmPlinz::SepararCadena(const QString& pStTexto, const QString& pStSepar
 
 qint32 TDtmNmPlinz::NroRegistros(long double Empleado, const QString& Contrato, qint16 Concepto,
                                  zx::DateTime FechaInicial, zx::DateTime FechaFinal) {
-    const QString condicion = PrefijoSentencia(ObtenerWhere(*QryNmPreno));
     const qint32 concepto = Concepto;
-    bool contado = false;
-    for (zx::Field* codigo : {QryNmParcocod_salu, QryNmParcocod_pens, QryNmParcocod_fons,
-                              QryNmParcocod_rete, QryNmParcoCOD_CSCG}) {
-        contado = contado || concepto == codigo->asInteger();
-    }
-    if (!contado) {
+    if (!payslip::countedConcept(*this, concepto)) {
         return 0;
     }
 
     QryNmPrenoSaldo->close();
     QryNmPrenoSaldo->setCommandText(QString());
-    QString sentencia = QStringLiteral("SELECT COUNT(P.VAL_ACUM) AS CAN_REGI ");
-    switch (FrmNmPlinz->cbb1->currentIndex()) {
-        case 0:
-            sentencia += QStringLiteral("  FROM NM_PRENO P");
-            break;
-        case 1:
-            sentencia += QStringLiteral("  FROM NM_ACUMU P");
-            break;
-        default:
-            break;
-    }
-    sentencia += QStringLiteral(" WHERE P.COD_EMPR =:COD_EMPR ") +
-                 QStringLiteral("   AND P.COD_EMPL =:COD_EMPL ") +
-                 QStringLiteral("   AND P.NRO_CONT =:NRO_CONT ") +
-                 QStringLiteral("   AND P.COD_CONC =:COD_CONC ") + QStringLiteral("   AND ") +
-                 condicion;
-    QryNmPrenoSaldo->setCommandText(sentencia);
+    QryNmPrenoSaldo->setCommandText(payslip::quantityCountStatement(*this));
     QryNmPrenoSaldo->paramByName(QStringLiteral("COD_EMPR"))
         .setAsInteger(qint32(zx::application().tag()));
     QryNmPrenoSaldo->paramByName(QStringLiteral("COD_EMPL")).setAsFloat(double(Empleado));

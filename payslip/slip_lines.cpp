@@ -3,6 +3,7 @@
 #include "payslip/slip_lines.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 
 #include "payslip/data_module.h"
 #include "payslip/selection_form.h"
@@ -103,6 +104,37 @@ void setBalanceSumParams(zx::ParamList& params, qint32 empresa, const zx::Value&
     params.paramByName(QStringLiteral("COD_CONC")).setAsInteger(concepto);
     params.paramByName(QStringLiteral("FEC_INIC")).setAsDateTime(gDtFechaIni);
     params.paramByName(QStringLiteral("FEC_FINA")).setAsDateTime(gDtFechaFin);
+}
+
+bool countedConcept(TDtmNmPlinz& module, qint32 concepto) {
+    for (zx::Field* codigo :
+         {module.QryNmParcocod_salu, module.QryNmParcocod_pens, module.QryNmParcocod_fons,
+          module.QryNmParcocod_rete, module.QryNmParcoCOD_CSCG}) {
+        if (concepto == codigo->asInteger())
+            return true;
+    }
+    return false;
+}
+
+QString quantityCountStatement(TDtmNmPlinz& module) {
+    const QString condicion = module.PrefijoSentencia(ObtenerWhere(*module.QryNmPreno));
+    QString sentencia = QStringLiteral("SELECT COUNT(P.VAL_ACUM) AS CAN_REGI ");
+    switch (FrmNmPlinz->cbb1->currentIndex()) {
+        case 0:
+            sentencia += QStringLiteral("  FROM NM_PRENO P");
+            break;
+        case 1:
+            sentencia += QStringLiteral("  FROM NM_ACUMU P");
+            break;
+        default:
+            break;
+    }
+    sentencia += QStringLiteral(" WHERE P.COD_EMPR =:COD_EMPR ") +
+                 QStringLiteral("   AND P.COD_EMPL =:COD_EMPL ") +
+                 QStringLiteral("   AND P.NRO_CONT =:NRO_CONT ") +
+                 QStringLiteral("   AND P.COD_CONC =:COD_CONC ") + QStringLiteral("   AND ") +
+                 condicion;
+    return sentencia;
 }
 
 SlipLines::SlipLines(TDtmNmPlinz& module, zx::Dataset& reportes) : m_(module), row_(reportes) {}

@@ -50,6 +50,11 @@ void setNoveltyParams(zx::ParamList& params, qint32 empresa, const zx::Value& em
 QString balanceSumStatement(TDtmNmPlinz& module);
 void setBalanceSumParams(zx::ParamList& params, qint32 empresa, const zx::Value& empleado,
                          const zx::Value& contrato, qint32 concepto);
+// The count of a counted concept's rows, for the grouped quantity
+// (QryNmPrenoSaldo in NroRegistros): whether the concept is counted, the
+// statement, and its parameters, with the same ones as the balance sum.
+bool countedConcept(TDtmNmPlinz& module, qint32 concepto);
+QString quantityCountStatement(TDtmNmPlinz& module);
 
 // Adds one slip line per report row, with the concept's name, earning or
 // deduction, entity name, contribution base, balance and quantity. Keeps the

@@ -1,8 +1,10 @@
 #include "payslip/slip_lookahead.h"
 
+#include <QCheckBox>
 #include <algorithm>
 
 #include "payslip/data_module.h"
+#include "payslip/selection_form.h"
 #include "payslip/slip_lines.h"
 #include "platform/remote/dcom_connection.h"
 #include "platform/remote/provider_dataset.h"
@@ -48,8 +50,10 @@ SlipLookahead::SlipLookahead(TDtmNmPlinz& module, zx::Dataset& reportes, const S
       empleado_(row.cod_empl.index()),
       contrato_(row.nro_cont.index()),
       concepto_(row.cod_conc.index()),
+      cantidad_(row.can_acum.index()),
       rowCount_(reportes.recordCount()) {
-    if (m_.gBoSaldo && m_.QryNmConce->active()) {
+    agrupa_ = FrmNmPlinz->ChkAgruparConceptosstandar->isChecked();
+    if ((m_.gBoSaldo || agrupa_) && m_.QryNmConce->active()) {
         zx::Dataset& conceptos = *m_.QryNmConce;
         const int empr = conceptos.fieldByName(QStringLiteral("cod_empr")).index();
         const int conc = conceptos.fieldByName(QStringLiteral("cod_conc")).index();
@@ -58,12 +62,15 @@ SlipLookahead::SlipLookahead(TDtmNmPlinz& module, zx::Dataset& reportes, const S
             const zx::Value codigo = conceptos.valueAt(i, conc);
             if (conceptos.valueAt(i, empr).toInt() != empresa_ || codigo.isNullOrEmpty())
                 continue;
-            if (!balanceConcepts_.contains(codigo.toInt())) {
-                balanceConcepts_.insert(codigo.toInt(),
-                                        conceptos.valueAt(i, sald).toText() == QLatin1String("S"));
+            if (!concepts_.contains(codigo.toInt())) {
+                concepts_.insert(codigo.toInt(),
+                                 conceptos.valueAt(i, sald).toText() == QLatin1String("S"));
             }
         }
-        balanceStatement_ = balanceSumStatement(m_);
+        if (m_.gBoSaldo)
+            balanceStatement_ = balanceSumStatement(m_);
+        if (agrupa_)
+            countStatement_ = quantityCountStatement(m_);
     }
 }
 
@@ -158,22 +165,32 @@ void SlipLookahead::askSlip(int row, std::vector<zx::ProviderRequest>& opens) {
 }
 
 void SlipLookahead::askLine(int row, std::vector<zx::ProviderRequest>& opens) {
-    if (balanceConcepts_.isEmpty())
+    if (concepts_.isEmpty())
         return;
     const qint32 concepto = reportes_.valueAt(row, concepto_).toInt();
-    if (!balanceConcepts_.value(concepto, false))
-        return;
+    const auto found = concepts_.constFind(concepto);
+    if (found == concepts_.constEnd())
+        return;  // a concept not in the company's list gets no balance or quantity
     const zx::Value empleado = reportes_.valueAt(row, empleado_);
     const zx::Value contrato = reportes_.valueAt(row, contrato_);
-    zx::ProviderRequest novedades = requestOf(*m_.QryNmNoved);
-    setNoveltyParams(novedades.params, empresa_, empleado, contrato);
-    opens.push_back(std::move(novedades));
-    // Asked for although a balance of 0 or less needs no sum: the rows
-    // cannot tell.
-    zx::ProviderRequest suma{m_.QryNmPrenoSaldo->providerName(), balanceStatement_, {}};
-    suma.params.setFromStatement(balanceStatement_);
-    setBalanceSumParams(suma.params, empresa_, empleado, contrato, concepto);
-    opens.push_back(std::move(suma));
+    if (m_.gBoSaldo && found.value()) {
+        zx::ProviderRequest novedades = requestOf(*m_.QryNmNoved);
+        setNoveltyParams(novedades.params, empresa_, empleado, contrato);
+        opens.push_back(std::move(novedades));
+        // Asked for although a balance of 0 or less needs no sum: the rows
+        // cannot tell.
+        zx::ProviderRequest suma{m_.QryNmPrenoSaldo->providerName(), balanceStatement_, {}};
+        suma.params.setFromStatement(balanceStatement_);
+        setBalanceSumParams(suma.params, empresa_, empleado, contrato, concepto);
+        opens.push_back(std::move(suma));
+    }
+    if (agrupa_ && reportes_.valueAt(row, cantidad_).toDouble() > 0 &&
+        countedConcept(m_, concepto)) {
+        zx::ProviderRequest cuenta{m_.QryNmPrenoSaldo->providerName(), countStatement_, {}};
+        cuenta.params.setFromStatement(countStatement_);
+        setBalanceSumParams(cuenta.params, empresa_, empleado, contrato, qint16(concepto));
+        opens.push_back(std::move(cuenta));
+    }
 }
 
 }  // namespace payslip

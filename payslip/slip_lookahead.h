@@ -55,6 +55,7 @@ class SlipLookahead {
     int empleado_;
     int contrato_;
     int concepto_;
+    int cantidad_;
     int rowCount_ = 0;
     // Rows before this one have been asked for; the batches not yet reached
     // begin at these rows.
@@ -62,9 +63,12 @@ class SlipLookahead {
     std::deque<int> batchStarts_;
     int slipsPerBatch_ = 0;
     QSet<QString> slipsAsked_;
-    // Concepts of the company that keep a balance, when balances are printed.
-    QHash<qint32, bool> balanceConcepts_;
+    // The company's concepts, each with whether it keeps a balance; the
+    // statements of the balance sum and of the grouped quantity's count.
+    QHash<qint32, bool> concepts_;
+    bool agrupa_ = false;
     QString balanceStatement_;
+    QString countStatement_;
     // The parameters that AbrirQuery will have left on its datasets.
     struct Positional {
         zx::ParamList params;

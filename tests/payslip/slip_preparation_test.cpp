@@ -235,33 +235,45 @@ TEST_F(SlipPreparationTest, TheLookupsOfManySlipsTravelInFewRequests) {
             p.employee(empleado, nombre.constData(), "APELLIDO", "X");
             p.contract(empleado, contrato.constData(), "PRO001", 10, 1000 + i);
             p.movement({empleado, contrato.constData(), 1, 1, fixtureDay(31), 15, 500 + i, 0});
+            // A counted concept: with concepts grouped its quantity is
+            // averaged over the rows counted.
+            p.movement({empleado, contrato.constData(), 50, 1, fixtureDay(31), 2, 40, 0});
             p.movement({empleado, contrato.constData(), 61, 1, fixtureDay(31), {}, 100, 300 + i});
             if (i % 3 == 0)
                 p.novelty(empleado, contrato.constData(), 61, 1, 1000 + i);
         }
     }
-    const zx::SDCOMConnection::Traffic before = form->DCOMCnction->traffic();
-    request();
-    const qint64 requests = form->DCOMCnction->traffic().requests - before.requests;
-    EXPECT_TRUE(takeMessages().isEmpty());
-    const QStringList slipTexts = slips();
-    const QStringList lineTexts = lines();
-    ASSERT_EQ(slipTexts.size(), kSlips);
-    ASSERT_EQ(lineTexts.size(), 2 * kSlips);
-    // Without the look-ahead a slip costs six lookups and each balance line two.
-    EXPECT_LE(requests, kSlips / 10) << requests << " requests for " << kSlips << " slips";
-    for (int i : {0, 1, 76, kSlips - 1}) {
-        SCOPED_TRACE(i);
-        const QString empleado = QString::number(3000 + i);
-        EXPECT_TRUE(slipTexts[i].startsWith(empleado + "|K" + QString::number(i % 7) + "|10|"))
-            << slipTexts[i].toStdString();
-        EXPECT_TRUE(slipTexts[i].contains("|" + QString::number(1000 + i) + "|X[..]|NOMBRE " +
-                                          QString::number(i) + "|APELLIDO"))
-            << slipTexts[i].toStdString();
-        const double saldo = i % 3 == 0 ? 1000 + i - 100 : 300 + i - 100;
-        EXPECT_EQ(
-            lineTexts[2 * i + 1].toStdString(),
-            (empleado + "|61|LIBRANZA[..]|0|-|0|100|" + zx::floatToText(saldo)).toStdString());
+    for (const bool agrupa : {false, true}) {
+        SCOPED_TRACE(agrupa ? "concepts grouped" : "concepts not grouped");
+        const zx::SDCOMConnection::Traffic before = form->DCOMCnction->traffic();
+        request({.agrupa = agrupa});
+        const qint64 requests = form->DCOMCnction->traffic().requests - before.requests;
+        EXPECT_TRUE(takeMessages().isEmpty());
+        const QStringList slipTexts = slips();
+        const QStringList lineTexts = lines();
+        ASSERT_EQ(slipTexts.size(), kSlips);
+        ASSERT_EQ(lineTexts.size(), 3 * kSlips);
+        // Without the look-ahead a slip costs six lookups, a balance line
+        // two and a grouped counted line one.
+        EXPECT_LE(requests, kSlips / 10) << requests << " requests for " << kSlips << " slips";
+        for (int i : {0, 1, 76, kSlips - 1}) {
+            SCOPED_TRACE(i);
+            const QString empleado = QString::number(3000 + i);
+            EXPECT_TRUE(slipTexts[i].startsWith(empleado + "|K" + QString::number(i % 7) + "|10|"))
+                << slipTexts[i].toStdString();
+            EXPECT_TRUE(slipTexts[i].contains("|" + QString::number(1000 + i) + "|X[..]|NOMBRE " +
+                                              QString::number(i) + "|APELLIDO"))
+                << slipTexts[i].toStdString();
+            EXPECT_EQ(lineTexts[3 * i + 1].section('|', 1, 1), "50");
+            EXPECT_EQ(lineTexts[3 * i + 1].section('|', 4, 4), "2");
+            // Grouped, the concept stands for the sequence, so the novelty of
+            // sequence 1 is not this line's and the balance is not above 0.
+            const QString saldo = i % 3 != 0 ? zx::floatToText(300 + i - 100)
+                                  : agrupa   ? QStringLiteral("-")
+                                             : zx::floatToText(1000 + i - 100);
+            EXPECT_EQ(lineTexts[3 * i + 2].toStdString(),
+                      (empleado + "|61|LIBRANZA[..]|0|-|0|100|" + saldo).toStdString());
+        }
     }
 }
 
