@@ -10,7 +10,7 @@
 #
 # Settings: BENCH_BUILD_DIR (build-bench; the reference is built once and kept
 # in its base-<commit>/ folder), BENCH_E2E_BASE (6194125), BENCH_E2E_ROUNDS (3),
-# BENCH_E2E_LARGE=1 adds 50,000 employees (about 20 more minutes).
+# BENCH_E2E_LARGE=1 adds 50,000 employees (about 15 more minutes).
 # Targets: at 10,000 employees ms per slip at most 0.7 times the reference's
 # and zxmenu at most 200 MiB; at 50,000 zxmenu at most 700 MiB. The slips'
 # text is compared with the reference's and shown, not judged: other changes
