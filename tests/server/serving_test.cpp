@@ -12,9 +12,7 @@
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QThread>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -299,43 +297,33 @@ TEST(SqliteJournal, TheSeedWritesAheadAndTheServerSwitchesAFileThatDoesNot) {
     EXPECT_EQ(journalMode(file), "wal");
 }
 
-// Clerks logging in, opening and leaving at once, each exit a write.
-TEST(SqliteJournal, ConcurrentExitsAndReadsAllSucceed) {
+// An exit is a write: it must not wait for a read that takes long, as it
+// would behind the rollback journal's lock and then fail "database is locked".
+TEST(SqliteJournal, AnExitIsWrittenWhileALongReadRuns) {
     test::DemoPayrollOptions options;
     options.employees = 5;
     test::DemoServer server(Backend::SQLite, options);
-    server.extraArguments = {"--threads", "16"};
+    // The read runs until the time limit stops it, beyond the busy timeout.
+    server.extraArguments = {"--statement-timeout", "7"};
     ASSERT_TRUE(server.start()) << server.error().toStdString();
-    std::atomic<int> failures{0};
-    QStringList firstFailure;
-    std::mutex failureMutex;
-    std::vector<std::thread> clerks;
-    for (int c = 0; c < 16; ++c) {
-        clerks.emplace_back([&] {
-            for (int round = 0; round < 6; ++round) {
-                try {
-                    SDCOMConnection connection;
-                    test::connectDirect(connection, server.address());
-                    if (test::programLogin(connection, "CLERK", test::demoPassword()).code != 0)
-                        throw Error("login refused");
-                    for (int i = 0; i < 5; ++i) {
-                        connection.openProvider("DtsPNmConce", "select cod_conc from nm_conce",
-                                                ParamList());
-                    }
-                    QList<Value> exit{Value(QStringLiteral("WNmPlinz"))};
-                    connection.callAppServer(QStringLiteral("ActualizarSalidas"), exit);
-                } catch (const Error& e) {
-                    ++failures;
-                    std::lock_guard lock(failureMutex);
-                    firstFailure << e.message();
-                }
-            }
-        });
-    }
-    for (std::thread& t : clerks) {
-        t.join();
-    }
-    EXPECT_EQ(failures.load(), 0) << firstFailure.value(0).toStdString();
+    SDCOMConnection reader;
+    test::openClerkSession(reader, server.address());
+    SDCOMConnection leaver;
+    test::openClerkSession(leaver, server.address());
+    std::thread longRead([&] {
+        try {
+            reader.openProvider("DtsPNmConce",
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                "SELECT MAX(i) FROM n, nm_conce",
+                                ParamList());
+        } catch (const Error&) {
+            // Stopped by the time limit, as it should be.
+        }
+    });
+    QThread::msleep(500);
+    QList<Value> exit{Value(QStringLiteral("WNmPlinz"))};
+    EXPECT_NO_THROW(leaver.callAppServer(QStringLiteral("ActualizarSalidas"), exit));
+    longRead.join();
 }
 
 TEST(DamagedDatabase, AFileDamagedWhileServedSaysSoAndNamesTheFile) {
