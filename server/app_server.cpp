@@ -12,7 +12,9 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <cstdio>
@@ -311,6 +313,30 @@ class Connection : public std::enable_shared_from_this<Connection> {
         parser_->header_limit(kHeaderLimit);
         parser_->body_limit(std::uint64_t(server_.settings.maxBodyBytes()));
         stream_.expires_after(Seconds(server_.settings.requestTimeoutSeconds));
+        // The headers first: a body over the limit is refused from them, and
+        // a client that asks is told to go on with its body.
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                    if (ec || self->parser_->is_done())
+                                        return self->onRequest(ec);
+                                    const auto expect = self->parser_->get()[http::field::expect];
+                                    if (beast::iequals(expect, "100-continue"))
+                                        return self->sendContinue();
+                                    self->readBody();
+                                });
+    }
+
+    void sendContinue() {
+        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec)
+                                  return self->close();
+                              self->readBody();
+                          });
+    }
+
+    void readBody() {
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
                              self->onRequest(ec);

@@ -148,6 +148,32 @@ TEST(ServingLimits, RequestsAreRefusedByTheirFaultBeforeTheyAreDecoded) {
     EXPECT_FALSE(rows.rows.empty());
 }
 
+// A client that asks before it sends its body is told to go on, or refused
+// from the headers alone.
+TEST(ServingLimits, AClientAskingToSendItsBodyIsAnsweredFromTheHeaders) {
+    auto server = startServer(Backend::SQLite, {"--max-body-kb", "256"});
+    ASSERT_TRUE(server);
+    struct Case {
+        const char* name;
+        qint64 declaredLength;
+        const char* firstAnswer;
+    };
+    const Case cases[] = {
+        {"within the limit", 34, "HTTP/1.1 100 Continue\r\n\r\n"},
+        {"over the limit", 50 * 1024 * 1024, "HTTP/1.1 413"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto socket = connectRaw(server->port());
+        socket->write(
+            "POST /open HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+            "Content-Length: " +
+            QByteArray::number(c.declaredLength) + "\r\n\r\n");
+        ASSERT_TRUE(socket->waitForReadyRead(10000));
+        EXPECT_TRUE(socket->readAll().startsWith(c.firstAnswer));
+    }
+}
+
 TEST(ServingLimits, TricklingAndIdleSocketsDoNotHoldAnotherClientsRequest) {
     // Two request threads, and more slow sockets than threads.
     auto server = startServer(Backend::SQLite, {"--threads", "2", "--request-timeout", "30"});
