@@ -126,8 +126,7 @@ struct SDCOMConnection::Impl {
     qint64 closedSent = 0;
     qint64 closedReceived = 0;
 
-    // Waits for the batches in flight and closes their connections, so that
-    // they hold nothing on the server between preparations.
+    // Waits for the batches in flight and closes their connections.
     void closeAhead() {
         kept.clear();
         for (Ahead& a : ahead) {
@@ -368,7 +367,7 @@ void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
 }
 
 void SDCOMConnection::dropPrefetched() {
-    d->closeAhead();
+    d->kept.clear();
 }
 
 SDCOMConnection::Traffic SDCOMConnection::traffic() const {

@@ -58,8 +58,9 @@ class SDCOMConnection : public QObject {
     // the dataset's own open asks again and meets the error itself. Nothing
     // is kept when the batch fails as a whole.
     void prefetchProviders(std::vector<ProviderRequest> opens);
-    // Forgets the kept results that no open took and closes the connections
-    // that carried them.
+    // Forgets the kept results that no open took (waiting for the batches
+    // still on their way). Their connections stay for the next batches; the
+    // server holds nothing for an idle one.
     void dropPrefetched();
 
     // What went to the server and came back since this component was made:
