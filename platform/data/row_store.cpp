@@ -278,6 +278,28 @@ void RowStore::clearRow(int row) {
     }
 }
 
+RowStore::Column RowStore::nullColumn(FieldType type) const {
+    Column c;
+    c.type = type;
+    const Layout layout = layoutOf(type);
+    c.kind = Kind(layout.kind);
+    c.stored = layout.stored;
+    switch (c.kind) {
+        case Kind::Narrow:
+        case Kind::Text:
+            c.narrow.assign(size_t(rows_), 0);
+            break;
+        case Kind::Wide:
+            c.wide.assign(size_t(rows_), 0);
+            break;
+        case Kind::Any:
+            c.any.assign(size_t(rows_), Value::null());
+            return c;
+    }
+    c.nulls.assign((size_t(rows_) + 63) / 64, ~quint64(0));
+    return c;
+}
+
 void RowStore::arrange(const std::vector<int>& sources, const std::vector<FieldType>& types) {
     std::vector<Column> old = std::move(columns_);
     std::vector<bool> taken(old.size(), false);
@@ -291,17 +313,7 @@ void RowStore::arrange(const std::vector<int>& sources, const std::vector<FieldT
             columns_.push_back(std::move(old[size_t(s)]));
             continue;
         }
-        Column c;
-        c.type = i < types.size() ? types[i] : FieldType::Unknown;
-        const Layout layout = layoutOf(c.type);
-        c.kind = Kind(layout.kind);
-        c.stored = layout.stored;
-        columns_.push_back(std::move(c));
-        rows_ = 0;
-        for (int r = 0; r < rows; ++r, ++rows_) {
-            grow(columns_.back());
-        }
-        rows_ = rows;
+        columns_.push_back(nullColumn(i < types.size() ? types[i] : FieldType::Unknown));
         if (s >= 0 && size_t(s) < old.size()) {
             // The same source twice: the second one is a copy of the first.
             const int from = int(i);
@@ -331,21 +343,16 @@ void RowStore::convertColumn(int column, FieldType type, const Converter& conver
         }
         return;
     }
-    Column fresh;
-    fresh.type = type;
-    fresh.kind = Kind(layout.kind);
-    fresh.stored = layout.stored;
+    Column fresh = nullColumn(type);
     std::swap(columns_[size_t(column)], fresh);
     const int rows = rows_;
-    rows_ = 0;
-    for (int r = 0; r < rows; ++r, ++rows_) {
-        grow(columns_[size_t(column)]);
-    }
     // fresh now holds the old cells; read them through a store of one column.
     RowStore old;
     old.columns_.push_back(std::move(fresh));
     old.rows_ = rows;
-    old.strings_ = strings_;
+    if (old.columns_[0].kind == Kind::Text) {
+        old.strings_ = strings_;
+    }
     for (int r = 0; r < rows; ++r) {
         const Value in = old.value(r, 0);
         Value out;

@@ -83,6 +83,7 @@ class RowStore {
     quint32 intern(const QString& text);
     bool storeTyped(Column& c, int row, const Value& value);
     void grow(Column& c);
+    Column nullColumn(FieldType type) const;  // every cell of every row null
 
     std::vector<Column> columns_;
     int rows_ = 0;

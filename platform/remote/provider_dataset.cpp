@@ -54,7 +54,9 @@ void SClientDataSet::openData() {
         columnOf.insert(result.columns[i].name.toLower(), i);
     }
     std::vector<int> source(size_t(fieldCount()), -1);
-    std::vector<FieldType> types(size_t(fieldCount()), FieldType::Unknown);
+    std::vector<FieldType> types;
+    for (int f = 0; f < fieldCount(); ++f)
+        types.push_back(field(f).dataType());
     for (int f = 0; f < fieldCount(); ++f) {
         const Field& field = this->field(f);
         if (field.isCalculated())
@@ -65,7 +67,6 @@ void SClientDataSet::openData() {
                 QStringLiteral("%1: Field '%2' not found").arg(objectName(), field.fieldName()));
         }
         source[size_t(f)] = it.value();
-        types[size_t(f)] = field.dataType();
     }
     // The result's columns move into field order; each cell goes through its
     // field's conversion, column by column, so the rows are never held twice.
