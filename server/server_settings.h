@@ -27,7 +27,8 @@ namespace zx::server {
 //                                  arrive once it has begun (default 10)
 //   WNMPLINZ_MAX_BODY_KB --max-body-kb N  largest request body (default 1024)
 //   WNMPLINZ_MAX_RESULT_MB --max-result-mb N  largest answer of one open
-//                                  (default 64)
+//                                  (default 256: the selection of a
+//                                  50,000-employee payroll is about 113)
 //   WNMPLINZ_SESSION_IDLE --session-idle S  seconds a session may go unused
 //                                  before it expires (default 28800, 8 hours)
 //   WNMPLINZ_DATE_FORMAT           session short date format (default dd/mm/yyyy)
@@ -42,7 +43,7 @@ struct ServerSettings {
     int keepAliveSeconds = 5;
     int requestTimeoutSeconds = 10;
     int maxBodyKb = 1024;
-    int maxResultMb = 64;
+    int maxResultMb = 256;
     int sessionIdleSeconds = 8 * 3600;
     QString dateFormat = QStringLiteral("dd/mm/yyyy");
     bool trace = false;
