@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <sys/socket.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -11,13 +12,16 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
+
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -47,8 +51,6 @@ namespace {
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
 // A login carries eight short texts; a body without a session gets no more.
 constexpr std::size_t kLoginBodyLimit = 64 * 1024;
-// Threads that move bytes; they never wait on the database.
-constexpr int kIoThreads = 2;
 
 // Finds the first top-level member named key of a JSON object and gives its
 // string value, without building the document: what the server must know
@@ -175,8 +177,7 @@ struct AppServer::Impl {
           db(s),
           sessions(std::chrono::seconds(s.sessionIdleSeconds)),
           methods(db, sessions, settings),
-          logins(std::max(1, s.threads / 4)),
-          workers(size_t(s.threads)) {}
+          logins(std::max(1, s.threads / 4)) {}
 
     AppServer& server;
     ServerSettings settings;
@@ -187,8 +188,21 @@ struct AppServer::Impl {
     // of the request threads at most, so a crowd logging in at once leaves
     // the others to everybody else's opens.
     std::counting_semaphore<> logins;
-    asio::io_context io{kIoThreads};
-    asio::thread_pool workers;
+    // One thread at a time leads: it waits on the sockets and runs their
+    // handlers. When it has read a whole request it hands the lead to a
+    // waiting thread and runs the request itself, writing the answer
+    // straight to the socket: no hand-over of the request or the answer
+    // between threads, which costs a thread wake-up each way, more than a
+    // short request takes. At most settings.threads requests run at once;
+    // one more waits for a thread that finishes its own, and the thread
+    // left over leads.
+    asio::io_context io{1};
+    std::mutex leadMutex;
+    std::condition_variable leadFree;
+    bool led = false;
+    std::mutex waitingMutex;
+    std::deque<std::shared_ptr<Connection>> waiting;
+    int busy = 0;
     std::optional<tcp::acceptor> acceptor;
     int port = 0;
 
@@ -201,6 +215,9 @@ struct AppServer::Impl {
     std::vector<Route> routes;
 
     void accept();
+    void lead();
+    void ready(std::shared_ptr<Connection> connection);
+    std::shared_ptr<Connection> nextWaiting();
     Answer handle(http::verb verb, std::string_view target, const Request& request);
 
     Answer hello() const {
@@ -364,18 +381,87 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                                .arg(QString::fromStdString(ec.message()))));
         }
         stream_.expires_never();
-        http::request<http::string_body> request = parser_->release();
+        request_ = parser_->release();
         parser_.reset();
-        keepAlive_ = request.keep_alive();
-        version_ = request.version();
-        asio::post(server_.workers, [self = shared_from_this(), request = std::move(request)] {
-            const auto target = request.target();
-            Answer answer = self->server_.handle(request.method(),
-                                                 std::string_view(target.data(), target.size()),
-                                                 Request{request.body(), self->client_});
-            asio::post(self->stream_.get_executor(),
-                       [self, answer = std::move(answer)]() mutable { self->write(answer); });
+        keepAlive_ = request_.keep_alive();
+        version_ = request_.version();
+        server_.ready(shared_from_this());
+    }
+
+  public:
+    // Runs the request read, off the sockets' thread, and sends the answer
+    // without waiting: what the socket does not take at once is written by
+    // the sockets' thread, so a slow reader holds no request thread.
+    void answer() {
+        const auto target = request_.target();
+        Answer answer =
+            server_.handle(request_.method(), std::string_view(target.data(), target.size()),
+                           Request{request_.body(), client_});
+        request_ = {};
+        body_ = std::move(answer.body);
+        head_ = responseHead(answer.status);
+        iovec parts[2] = {{head_.data(), head_.size()}, {body_.data(), std::size_t(body_.size())}};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = 2;
+        ssize_t sent;
+        do {
+            sent =
+                ::sendmsg(stream_.socket().native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        const bool failed = sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        const std::size_t done = sent < 0 ? 0 : std::size_t(sent);
+        asio::post(stream_.get_executor(), [self = shared_from_this(), failed, done] {
+            if (failed)
+                return self->close();
+            self->writeRest(done);
         });
+    }
+
+  private:
+    // Status line and headers of an answer of body_.
+    std::string responseHead(int status) const {
+        const unsigned version = version_ ? version_ : 11;
+        const auto reason = http::obsolete_reason(http::status(status));
+        std::string head = version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+        head += std::to_string(status);
+        head += ' ';
+        head.append(reason.data(), reason.size());
+        head += "\r\nContent-Type: application/json\r\nContent-Length: ";
+        head += std::to_string(body_.size());
+        if (version == 10 && keepAlive_)
+            head += "\r\nConnection: keep-alive";
+        else if (version != 10 && !keepAlive_)
+            head += "\r\nConnection: close";
+        head += "\r\n\r\n";
+        return head;
+    }
+
+    // What the first send left of head_ and body_.
+    void writeRest(std::size_t done) {
+        const std::size_t total = head_.size() + std::size_t(body_.size());
+        if (done >= total)
+            return written({});
+        std::vector<asio::const_buffer> rest;
+        if (done < head_.size())
+            rest.emplace_back(head_.data() + done, head_.size() - done);
+        const std::size_t bodyDone = done > head_.size() ? done - head_.size() : 0;
+        rest.emplace_back(body_.constData() + bodyDone, std::size_t(body_.size()) - bodyDone);
+        stream_.expires_after(Seconds(60) + Seconds(body_.size() / (256 * 1024)));
+        asio::async_write(
+            stream_, rest,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->written(ec); });
+    }
+
+    void written(beast::error_code ec) {
+        response_.reset();
+        body_.clear();
+        head_.clear();
+        if (!ec && refused_)
+            return drain();
+        if (ec || !keepAlive_)
+            return close();
+        waitForRequest();
     }
 
     // Answers a request that could not be read and closes the connection:
@@ -396,16 +482,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         response_->prepare_payload();
         // A reader too slow for the answer gives up its connection.
         stream_.expires_after(Seconds(60) + Seconds(body_.size() / (256 * 1024)));
-        http::async_write(stream_, *response_,
-                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                              self->response_.reset();
-                              self->body_.clear();
-                              if (!ec && self->refused_)
-                                  return self->drain();
-                              if (ec || !self->keepAlive_)
-                                  return self->close();
-                              self->waitForRequest();
-                          });
+        http::async_write(
+            stream_, *response_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->written(ec); });
     }
 
     // After a refusal the client may still be sending what was refused; it is
@@ -438,8 +517,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     AppServer::Impl& server_;
     beast::flat_buffer buffer_{kHeaderLimit + 64 * 1024};
     std::optional<http::request_parser<http::string_body>> parser_;
+    http::request<http::string_body> request_;
     std::optional<http::response<http::span_body<const char>>> response_;
     QByteArray body_;
+    std::string head_;
     QString client_;
     bool keepAlive_ = true;
     bool refused_ = false;
@@ -464,6 +545,57 @@ void AppServer::Impl::accept() {
         std::make_shared<Connection>(std::move(socket), *this)->start();
         accept();
     });
+}
+
+// The request just read by the leading thread, which runs it once it has
+// handed the lead on.
+thread_local std::shared_ptr<Connection> tReady;
+
+void AppServer::Impl::ready(std::shared_ptr<Connection> connection) {
+    const std::lock_guard<std::mutex> lock(waitingMutex);
+    if (busy >= settings.threads) {
+        waiting.push_back(std::move(connection));
+        return;
+    }
+    ++busy;
+    tReady = std::move(connection);
+}
+
+std::shared_ptr<Connection> AppServer::Impl::nextWaiting() {
+    const std::lock_guard<std::mutex> lock(waitingMutex);
+    if (waiting.empty()) {
+        --busy;
+        return nullptr;
+    }
+    std::shared_ptr<Connection> next = std::move(waiting.front());
+    waiting.pop_front();
+    return next;
+}
+
+void AppServer::Impl::lead() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(leadMutex);
+            leadFree.wait(lock, [this] { return !led || io.stopped(); });
+            if (io.stopped()) {
+                leadFree.notify_all();
+                return;
+            }
+            led = true;
+        }
+        std::shared_ptr<Connection> job;
+        while (!job && io.run_one() > 0)
+            job = std::move(tReady);
+        {
+            const std::lock_guard<std::mutex> lock(leadMutex);
+            led = false;
+        }
+        leadFree.notify_one();
+        while (job) {
+            job->answer();
+            job = nextWaiting();
+        }
+    }
 }
 
 Answer AppServer::Impl::handle(http::verb verb, std::string_view target, const Request& request) {
@@ -537,7 +669,6 @@ AppServer::AppServer(const ServerSettings& settings) : d(std::make_unique<Impl>(
 
 AppServer::~AppServer() {
     stop();
-    d->workers.join();
 }
 
 bool AppServer::start(QString* error) {
@@ -587,11 +718,14 @@ void AppServer::run() {
     if (!d->acceptor)
         return;
     d->accept();
+    // One thread more than the request threads, so that one is left to lead
+    // while all of them run requests.
+    const auto work = asio::make_work_guard(d->io);
     std::vector<std::thread> others;
-    for (int i = 1; i < kIoThreads; ++i) {
-        others.emplace_back([this] { d->io.run(); });
+    for (int i = 0; i < d->settings.threads; ++i) {
+        others.emplace_back([this] { d->lead(); });
     }
-    d->io.run();
+    d->lead();
     for (std::thread& t : others) {
         t.join();
     }

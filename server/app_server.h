@@ -29,9 +29,10 @@ struct Answer {
 //   POST /call   {"method", "args": [tagged values], "session"}
 //   POST /open   {"provider", "command", "params": [...], "session"}
 //   POST /open-batch  {"session", "opens": [{"provider", "command", "params"}...]}
-// Connections are served by a few I/O threads without blocking; requests run
-// on the pool of request threads, so an idle or slow client holds a socket,
-// never a thread.
+// Connections wait for their requests without a thread; a request runs on
+// the thread that read it, as one of at most WNMPLINZ_THREADS at once, and
+// one thread more keeps the sockets moving. An idle or slow client holds a
+// socket, never a thread.
 class AppServer {
   public:
     explicit AppServer(const ServerSettings& settings);
