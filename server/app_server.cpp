@@ -339,7 +339,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                     const auto expect = self->parser_->get()[http::field::expect];
                                     if (beast::iequals(expect, "100-continue"))
                                         return self->sendContinue();
-                                    self->readBody();
+                                    self->takeBody();
                                 });
     }
 
@@ -351,6 +351,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                   return self->close();
                               self->readBody();
                           });
+    }
+
+    // The body mostly came with the headers: parsed from the buffer at once.
+    void takeBody() {
+        beast::error_code ec;
+        buffer_.consume(parser_->put(buffer_.data(), ec));
+        if (ec == http::error::need_more)
+            ec = {};
+        if (ec || parser_->is_done())
+            return onRequest(ec);
+        readBody();
     }
 
     void readBody() {

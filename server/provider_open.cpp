@@ -1,5 +1,6 @@
 #include "server/provider_open.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include "platform/remote/wire_format.h"
@@ -44,6 +45,24 @@ QVariant toVariant(const Value& value) {
     return QVariant();
 }
 
+// The module opens the same few statements over and over: each thread keeps
+// the checked form of the ones it saw last.
+bool checkedStatement(const QString& command, PreparedStatement* out, QString* error) {
+    constexpr int kKept = 64;
+    thread_local QHash<QString, PreparedStatement> kept;
+    const auto found = kept.constFind(command);
+    if (found != kept.constEnd()) {
+        *out = *found;
+        return true;
+    }
+    if (!prepareReadStatement(command, out, error))
+        return false;
+    if (kept.size() >= kKept)
+        kept.clear();
+    kept.insert(command, *out);
+    return true;
+}
+
 }  // namespace
 
 OpenOutcome openProvider(PayrollConnection& db, const Session& session, const QString& provider,
@@ -61,7 +80,7 @@ OpenOutcome openProvider(PayrollConnection& db, const Session& session, const QS
         return failure(400, QStringLiteral("El proveedor %1 no tiene sentencia").arg(provider));
     PreparedStatement statement;
     QString error;
-    if (!prepareReadStatement(command, &statement, &error))
+    if (!checkedStatement(command, &statement, &error))
         return failure(422, QStringLiteral("%1: %2").arg(provider, error));
     QList<QVariant> values;
     try {

@@ -1,6 +1,9 @@
 #include "platform/remote/wire_client.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -44,8 +47,18 @@ QString reasonOf(httplib::Error error) {
 
 }  // namespace
 
+void setCork(socket_t socket, bool on) {
+    const int value = on ? 1 : 0;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+}
+
 struct WireClient::Impl {
     std::unique_ptr<httplib::Client> http;
+    // The library writes a request's headers and its body apart; held back
+    // and let go together they reach the server as one segment, which it
+    // reads with one wake-up instead of two.
+    bool posting = false;
+    socket_t corked = INVALID_SOCKET;
 };
 
 WireClient::WireClient(const QString& address) : d(std::make_unique<Impl>()) {
@@ -63,6 +76,13 @@ WireClient::WireClient(const QString& address) : d(std::make_unique<Impl>()) {
     // Without TCP_NODELAY every small request waits for the peer's delayed ACK.
     d->http->set_tcp_nodelay(true);
     d->http->set_keep_alive(true);
+    d->http->set_socket_options([impl = d.get()](socket_t socket) {
+        httplib::default_socket_options(socket);
+        if (impl->posting) {
+            setCork(socket, true);
+            impl->corked = socket;
+        }
+    });
     d->http->set_connection_timeout(5, 0);
     d->http->set_read_timeout(300, 0);
     d->http->set_write_timeout(60, 0);
@@ -90,11 +110,36 @@ WireReply WireClient::post(const char* path, const QJsonObject& body, const Body
         request.insert("session", session_);
     const QByteArray text = QJsonDocument(request).toJson(QJsonDocument::Compact);
     sent_ += text.size();
-    httplib::Result result =
-        d->http->Post(path, text.constData(), size_t(text.size()), "application/json");
+    auto send = [&] {
+        d->posting = true;
+        d->corked = INVALID_SOCKET;
+        if (d->http->is_socket_open()) {
+            d->corked = d->http->socket();
+            setCork(d->corked, true);
+        }
+        httplib::Result sent = d->http->Post(
+            path, size_t(text.size()),
+            [&](size_t offset, size_t length, httplib::DataSink& sink) {
+                const bool written = sink.write(text.constData() + offset, length);
+                if (d->corked != INVALID_SOCKET && offset + length >= size_t(text.size())) {
+                    setCork(d->corked, false);
+                    d->corked = INVALID_SOCKET;
+                }
+                return written;
+            },
+            "application/json");
+        d->posting = false;
+        // Not let go when the body was never written: the socket may be kept.
+        if (d->corked != INVALID_SOCKET && d->http->is_socket_open() &&
+            d->http->socket() == d->corked)
+            setCork(d->corked, false);
+        d->corked = INVALID_SOCKET;
+        return sent;
+    };
+    httplib::Result result = send();
     if (!result && result.error() == httplib::Error::Write) {
         d->http->stop();
-        result = d->http->Post(path, text.constData(), size_t(text.size()), "application/json");
+        result = send();
     }
     return finish(&result, read);
 }
