@@ -189,17 +189,26 @@ struct AppServer::Impl {
     // the others to everybody else's opens.
     std::counting_semaphore<> logins;
     // One thread at a time leads: it waits on the sockets and runs their
-    // handlers. When it has read a whole request it hands the lead to a
-    // waiting thread and runs the request itself, writing the answer
-    // straight to the socket: no hand-over of the request or the answer
-    // between threads, which costs a thread wake-up each way, more than a
-    // short request takes. At most settings.threads requests run at once;
-    // one more waits for a thread that finishes its own, and the thread
-    // left over leads.
+    // handlers. When it has read a whole request it runs the request itself,
+    // writing the answer straight to the socket, and goes on leading: no
+    // hand-over of the request, the answer or the lead between threads, each
+    // of which costs a thread wake-up, more than a short request takes. A
+    // request that runs longer than kHoldLimit loses the lead to the standby
+    // thread, which watches while requests run. At most settings.threads
+    // requests run at once; one more waits for a thread that finishes its
+    // own, and the thread left over leads.
     asio::io_context io{1};
     std::mutex leadMutex;
     std::condition_variable leadFree;
+    std::condition_variable standbyWake;
     bool led = false;
+    // The leader runs a request; term counts the leads taken over.
+    bool holding = false;
+    std::uint64_t term = 0;
+    std::chrono::steady_clock::time_point holdSince;
+    std::chrono::steady_clock::time_point lastHold;
+    bool standbyTaken = false;
+    bool standbyAsleep = false;
     std::mutex waitingMutex;
     std::deque<std::shared_ptr<Connection>> waiting;
     int busy = 0;
@@ -584,27 +593,94 @@ std::shared_ptr<Connection> AppServer::Impl::nextWaiting() {
 }
 
 void AppServer::Impl::lead() {
+    using Clock = std::chrono::steady_clock;
+    // How long a request may keep the sockets waiting, and how long after
+    // the last request the standby keeps watching before it sleeps.
+    constexpr auto kHoldLimit = std::chrono::milliseconds(1);
+    constexpr auto kWatch = std::chrono::milliseconds(200);
+    std::unique_lock<std::mutex> lock(leadMutex);
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(leadMutex);
-            leadFree.wait(lock, [this] { return !led || io.stopped(); });
+        // Wait for the lead: as the standby, or behind it.
+        bool standby = false;
+        for (;;) {
             if (io.stopped()) {
+                if (standby)
+                    standbyTaken = false;
                 leadFree.notify_all();
+                standbyWake.notify_all();
                 return;
             }
-            led = true;
+            if (!led) {
+                led = true;
+                break;
+            }
+            if (!standby && !standbyTaken) {
+                standby = true;
+                standbyTaken = true;
+            }
+            if (!standby) {
+                leadFree.wait(lock);
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            if (holding && now - holdSince >= kHoldLimit) {
+                // The leader's request runs long: the sockets are ours.
+                holding = false;
+                ++term;
+                break;
+            }
+            if (holding) {
+                standbyWake.wait_until(lock, holdSince + kHoldLimit);
+            } else if (now - lastHold < kWatch) {
+                standbyWake.wait_for(lock, kHoldLimit);
+            } else {
+                standbyAsleep = true;
+                standbyWake.wait(lock);
+                standbyAsleep = false;
+            }
         }
-        std::shared_ptr<Connection> job;
-        while (!job && io.run_one() > 0)
-            job = std::move(tReady);
-        {
-            const std::lock_guard<std::mutex> lock(leadMutex);
-            led = false;
+        if (standby) {
+            standbyTaken = false;
+            leadFree.notify_one();
         }
-        leadFree.notify_one();
-        while (job) {
-            job->answer();
-            job = nextWaiting();
+        // Lead until a request outlasts the hold or the server stops.
+        for (;;) {
+            lock.unlock();
+            std::shared_ptr<Connection> job;
+            while (!job && io.run_one() > 0)
+                job = std::move(tReady);
+            lock.lock();
+            if (!job) {
+                led = false;
+                break;
+            }
+            bool lost = false;
+            while (job) {
+                holding = true;
+                holdSince = lastHold = Clock::now();
+                const std::uint64_t mine = term;
+                if (standbyAsleep)
+                    standbyWake.notify_one();
+                lock.unlock();
+                job->answer();
+                job = nextWaiting();
+                lock.lock();
+                if (term != mine) {
+                    lost = true;
+                    break;
+                }
+                holding = false;
+            }
+            if (lost) {
+                // Another thread leads now: run what waits, then queue up again.
+                lock.unlock();
+                while (job) {
+                    job->answer();
+                    job = nextWaiting();
+                }
+                lock.lock();
+                break;
+            }
         }
     }
 }

@@ -30,9 +30,9 @@ struct Answer {
 //   POST /open   {"provider", "command", "params": [...], "session"}
 //   POST /open-batch  {"session", "opens": [{"provider", "command", "params"}...]}
 // Connections wait for their requests without a thread; a request runs on
-// the thread that read it, as one of at most WNMPLINZ_THREADS at once, and
-// one thread more keeps the sockets moving. An idle or slow client holds a
-// socket, never a thread.
+// the thread that read it, as one of at most WNMPLINZ_THREADS at once, and a
+// request that runs long leaves the sockets to another thread. An idle or
+// slow client holds a socket, never a thread.
 class AppServer {
   public:
     explicit AppServer(const ServerSettings& settings);
