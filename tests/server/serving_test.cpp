@@ -1,6 +1,7 @@
 // The server keeps serving: bodies too large or without a session are refused
-// before they cost memory, trickling and idle sockets hold no thread, idle
-// sessions expire with their message, and a result has a size limit.
+// before they cost memory, trickling and idle sockets hold no thread, a long
+// statement holds up nobody else, idle sessions expire with their message,
+// and a result has a size limit.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -267,6 +269,38 @@ TEST_P(ServingLimitsTest, AResultOverItsLimitIsRefusedNamingItAndTheClientGoesOn
     const ProviderResult small =
         connection.openProvider("DtsPNmConce", rows.arg(20000), ParamList());
     EXPECT_EQ(small.rows.size(), size_t(20000));
+}
+
+// A request that runs long leaves the sockets to the other threads: a new
+// client logs in and opens while the long statement still runs.
+TEST_P(ServingLimitsTest, AStatementThatRunsLongDoesNotHoldUpTheOtherClients) {
+    auto server = startServer(GetParam(), {"--threads", "2", "--statement-timeout", "6"});
+    ASSERT_TRUE(server);
+    SDCOMConnection reader;
+    test::openClerkSession(reader, server->address());
+    const QString endless =
+        GetParam() == Backend::PostgreSQL
+            ? QStringLiteral("SELECT pg_sleep(60)")
+            : QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                  "SELECT MAX(i) FROM n");
+    std::atomic<bool> longDone = false;
+    std::thread longRead([&] {
+        try {
+            reader.openProvider("DtsPNmConce", endless, ParamList());
+        } catch (const Error&) {
+            // Ended by the time limit.
+        }
+        longDone = true;
+    });
+    QThread::msleep(300);
+    SDCOMConnection other;
+    test::openClerkSession(other, server->address());
+    const ProviderResult rows =
+        other.openProvider("DtsPNmConce", "select cod_conc from nm_conce", ParamList());
+    EXPECT_FALSE(rows.rows.empty());
+    EXPECT_FALSE(longDone) << "served only once the long statement had ended";
+    longRead.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServingLimitsTest, ::testing::ValuesIn(test::allBackends()),
