@@ -38,8 +38,8 @@ struct FieldDef {
     int size = 0;
     bool required = false;
     FieldKind kind = FieldKind::Data;
-    QString displayLabel;
-    QString displayFormat;  // number or date pattern for display ("$ #,##0.00")
+    QString displayLabel{};
+    QString displayFormat{};  // number or date pattern for display ("$ #,##0.00")
     int displayWidth = 0;
     bool visible = true;
 };

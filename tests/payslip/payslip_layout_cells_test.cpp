@@ -373,8 +373,9 @@ TEST_P(DemoBankNames, ShowTheirFirstLineWholeInsideTheCell) {
     }
     EXPECT_GT(headers, 0);
     // The page layout's narrower cell wraps the longest bank name.
-    if (pagina)
+    if (pagina) {
         EXPECT_GT(wrapped, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DemoBankNames, ::testing::Bool(), [](const auto& info) {

@@ -234,7 +234,8 @@ TEST_F(SlipPreparationTest, TheLookupsOfManySlipsTravelInFewRequests) {
             const QByteArray nombre = "NOMBRE " + QByteArray::number(i);
             p.employee(empleado, nombre.constData(), "APELLIDO", "X");
             p.contract(empleado, contrato.constData(), "PRO001", 10, 1000 + i);
-            p.movement({empleado, contrato.constData(), 1, 1, fixtureDay(31), 15, 500 + i, 0});
+            p.movement(
+                {empleado, contrato.constData(), 1, 1, fixtureDay(31), 15, double(500 + i), 0});
             // A counted concept: with concepts grouped its quantity is
             // averaged over the rows counted.
             p.movement({empleado, contrato.constData(), 50, 1, fixtureDay(31), 2, 40, 0});

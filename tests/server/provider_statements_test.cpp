@@ -144,8 +144,9 @@ class ProviderStatementsTest : public ::testing::TestWithParam<Backend> {
                 continue;
             }
             EXPECT_GE(dataset.recordCount(), c.minimumRows);
-            if (declared > 0)
+            if (declared > 0) {
                 EXPECT_EQ(dataset.fieldCount(), declared);
+            }
             if (dataset.recordCount() > 0 && declared > 0) {
                 const Field& first = dataset.field(0);
                 EXPECT_FALSE(first.isNull()) << first.fieldName().toStdString();

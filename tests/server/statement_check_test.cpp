@@ -35,8 +35,9 @@ TEST(StatementCheck, AcceptsOneReadAndTurnsNamesIntoPlaceholders) {
         QString error;
         const bool ok = prepareReadStatement(QString::fromUtf8(c.statement), &prepared, &error);
         ASSERT_TRUE(ok) << error.toStdString();
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(prepared.text.toStdString(), c.text);
+        }
         EXPECT_EQ(prepared.parameterNames, c.names);
     }
 }

@@ -45,7 +45,7 @@ TEST_P(ConnectionTest, LogsInThroughTheDirectConnection) {
 
 TEST_P(ConnectionTest, LogsInThroughTheBridge) {
     ZX_SHARED_SERVER(server, GetParam());
-    for (const QString protocol : {QStringLiteral("HTTP"), QStringLiteral("socket")}) {
+    for (const QString& protocol : {QStringLiteral("HTTP"), QStringLiteral("socket")}) {
         SCOPED_TRACE(protocol.toStdString());
         SDCOMConnection connection;
         test::connectBridge(connection, server->address(), protocol);

@@ -42,8 +42,9 @@ TEST(WireFormat, TaggedValuesKeepTheirType) {
         const Value back = roundTrip(c.value);
         EXPECT_EQ(back.type(), c.value.type());
         EXPECT_EQ(back.typeName(), c.value.typeName());
-        if (!c.value.isNullOrEmpty())
+        if (!c.value.isNullOrEmpty()) {
             EXPECT_TRUE(back.equals(c.value));
+        }
     }
     EXPECT_EQ(roundTrip(Value(qint64(9007199254740993LL))).toInt64(), 9007199254740993LL);
     EXPECT_EQ(roundTrip(Value(QByteArray("BM\0\x01\xff", 5))).toBlob(),

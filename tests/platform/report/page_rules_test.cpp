@@ -95,8 +95,9 @@ TEST(RuleMerging, AFinishedRowOfBoxesIsDrawnAsItsLongLinesAndKeepsItsFrames) {
     // The cells keep their sides for the exports that draw cell borders.
     for (const DrawOp& op : page.ops) {
         EXPECT_EQ(op.ownRules, 0);
-        if (op.kind == DrawOp::Kind::Text)
+        if (op.kind == DrawOp::Kind::Text) {
             EXPECT_EQ(op.frame, FrameAll);
+        }
     }
     // Finishing again changes nothing.
     finishPage(page);

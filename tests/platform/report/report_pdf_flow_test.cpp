@@ -118,8 +118,9 @@ TEST_P(PdfFlow, WordsLandWhereThePreparedPagesPutThem) {
             EXPECT_NEAR(hit->xMm, w.xMm, 0.1);
             EXPECT_NEAR(hit->yMm, w.yMm, 0.1);
             // The width measured is the width drawn.
-            if (w.rightMm > 0)
+            if (w.rightMm > 0) {
                 EXPECT_NEAR(hit->rightMm, w.rightMm, 0.1);
+            }
         }
     }
 }

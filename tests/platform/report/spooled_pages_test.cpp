@@ -125,8 +125,9 @@ TEST_F(SpooledPages, PagesBeyondTheResidentOnesComeBackFromTheFileAsTheyWere) {
     EXPECT_FALSE(spooled.isSpooled(0));
     for (int p = 0; p < kept.pageCount(); ++p) {
         EXPECT_FALSE(kept.isSpooled(p));
-        if (p > 0)
+        if (p > 0) {
             EXPECT_TRUE(spooled.isSpooled(p));
+        }
     }
     // In any order, and twice in a row.
     for (int p : {6, 6, 0, 3, 1, 5, 2, 4}) {

@@ -71,8 +71,9 @@ TEST_P(CellTexts, ShowOnlyWholeLinesAndAlignOnlyWhatFits) {
     const CellText text =
         layoutCellText(laid, op->text, font, textArea(op->rect).width(), op->hAlign, op->wrap);
     const double needed = text.lines * lineHeightOf(font) + 2 * kTextGapY;
-    if (text.lines > 1)
+    if (text.lines > 1) {
         EXPECT_LE(needed, op->rect.height() + 0.5);
+    }
 }
 
 constexpr auto L = HAlign::Left;
