@@ -399,6 +399,19 @@ QVariant pgCell(const PGresult* res, int row, int column, FieldType type) {
     }
 }
 
+// The answer, refused whole when it passes the limit: the estimate that
+// stopped the read early may fall short of the text written.
+bool writeCappedBody(const std::vector<Column>& columns, const std::vector<QVariant>& cells,
+                     qint64 maxBytes, QByteArray* body, QString* error) {
+    writeBody(columns, cells, body);
+    if (body->size() > maxBytes) {
+        body->clear();
+        *error = tooLarge(maxBytes);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void appendJsonString(QByteArray& out, const QString& text) {
@@ -467,18 +480,8 @@ bool writeResult(QSqlQuery& query, bool postgres, qint64 maxBytes, QByteArray* b
             c.type = typeOfValue(QVariant(record.field(int(i)).metaType()));
     }
 
-    writeBody(columns, cells, body);
-    if (body->size() > maxBytes) {
-        body->clear();
-        *error = tooLarge(maxBytes);
-        return false;
-    }
-    return true;
+    return writeCappedBody(columns, cells, maxBytes, body, error);
 }
-
-}  // namespace zx::server
-
-namespace zx::server {
 
 bool writePgResult(const pg_result* result, qint64 maxBytes, QByteArray* body, QString* error) {
     if (!result) {
@@ -510,13 +513,7 @@ bool writePgResult(const pg_result* result, qint64 maxBytes, QByteArray* body, Q
         for (int i = 0; i < width; ++i)
             cells.push_back(pgCell(result, r, i, columns[size_t(i)].type));
     }
-    writeBody(columns, cells, body);
-    if (body->size() > maxBytes) {
-        body->clear();
-        *error = tooLarge(maxBytes);
-        return false;
-    }
-    return true;
+    return writeCappedBody(columns, cells, maxBytes, body, error);
 }
 
 }  // namespace zx::server
