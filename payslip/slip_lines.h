@@ -65,12 +65,13 @@ class SlipLines {
     const SlipRow& row() const { return row_; }
     // The line of the current report row, for the given company.
     void add(qint32 empresa);
+    // True when the current report row is of the slip of the row added last.
+    bool sameSlipAsPrevious() const;
 
   private:
     void nameEntity(const QString& parameterKey, const QString& tipoEntidad);
     void writeBalance(qint32 empresa);
     void writeQuantity();
-    bool sameSlipAsPrevious() const;
 
     TDtmNmPlinz& m_;
     SlipRow row_;

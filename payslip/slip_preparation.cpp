@@ -159,17 +159,32 @@ void TDtmNmPlinz::PrepararInformacion() {
     const payslip::SlipRow& row = lines.row();
     payslip::SlipLookahead lookahead(*this, *QryReportes, row, empresa);
     int contador = 0;
+    const int paso = qMax(1, maximo / 1000);
+    int siguiente = 0;
+    // Once a row's search has found its slip, the slip's next rows stand on
+    // the same record with its lines already filtered: searching again would
+    // only set the same filter again.
+    bool enSuRegistro = false;
     while (!QryReportes->eof()) {
-        if (!CdsReporte->locate(QStringLiteral("COD_EMPR;COD_EMPL;NRO_CONT"),
-                                keyValues({zx::Value(empresa), zx::Value(row.cod_empl.asFloat()),
-                                           zx::Value(row.nro_cont.asString())}),
-                                zx::LocateCaseInsensitive)) {
-            lookahead.beforeNewSlip();
-            newSlipRecord(*this, empresa, row);
+        if (!enSuRegistro || !lines.sameSlipAsPrevious()) {
+            enSuRegistro =
+                CdsReporte->locate(QStringLiteral("COD_EMPR;COD_EMPL;NRO_CONT"),
+                                   keyValues({zx::Value(empresa), zx::Value(row.cod_empl.asFloat()),
+                                              zx::Value(row.nro_cont.asString())}),
+                                   zx::LocateCaseInsensitive);
+            if (!enSuRegistro) {
+                lookahead.beforeNewSlip();
+                newSlipRecord(*this, empresa, row);
+            }
         }
         lines.add(empresa);
         ++contador;
-        progress->ProgressBar1->setValue(qMin(contador, maximo));
+        // The bar moves by thousandths, finer than it can show: setting it on
+        // every line costs more than the line.
+        if (contador >= maximo || contador >= siguiente) {
+            progress->ProgressBar1->setValue(qMin(contador, maximo));
+            siguiente = contador + paso;
+        }
         QryReportes->next();
     }
     progress->close();

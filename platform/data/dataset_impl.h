@@ -76,9 +76,17 @@ struct Dataset::Impl {
     RowId cursorBeforeInsert = -1;
 
     std::vector<std::unique_ptr<RecordIndex>> indexes;
-    // Field numbers of the key field lists searched, by their text; searches
-    // repeat the same few lists row after row.
-    QHash<QString, std::vector<int>> keyFieldIndexes;
+    // A key field list searched, by its text: its field numbers in the
+    // list's order, and the same numbers sorted without repeats with the
+    // place each takes in the list (an index's key follows field order).
+    // Searches repeat the same few lists row after row.
+    struct KeyFields {
+        std::vector<int> fields;
+        std::vector<int> sortedFields;
+        std::vector<size_t> sortedPlaces;
+        bool calculated = false;
+    };
+    QHash<QString, std::shared_ptr<const KeyFields>> keyFieldIndexes;
 
     int disabled = 0;
     bool pendingData = false;
@@ -112,7 +120,7 @@ struct Dataset::Impl {
     void applyFilter();
 
     // Indexes.
-    RecordIndex& indexFor(std::vector<int> fieldIndexes, bool caseInsensitive);
+    RecordIndex& indexFor(const std::vector<int>& fieldIndexes, bool caseInsensitive);
     QByteArray keyOf(const RecordIndex& index, RowId row) const;
     void indexAdd(RowId row);
     void indexRemove(RowId row);

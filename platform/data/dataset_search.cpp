@@ -9,14 +9,14 @@ namespace zx {
 
 // ---- indexes
 
-RecordIndex& Dataset::Impl::indexFor(std::vector<int> fieldIndexes, bool caseInsensitive) {
+RecordIndex& Dataset::Impl::indexFor(const std::vector<int>& fieldIndexes, bool caseInsensitive) {
     for (auto& index : indexes) {
         if (index->fields == fieldIndexes && index->caseInsensitive == caseInsensitive) {
             return *index;
         }
     }
     auto index = std::make_unique<RecordIndex>();
-    index->fields = std::move(fieldIndexes);
+    index->fields = fieldIndexes;
     index->caseInsensitive = caseInsensitive;
     index->buckets.reserve(alive);
     for (RowId r = head; r >= 0; r = links[size_t(r)].next) {
@@ -206,19 +206,30 @@ bool Dataset::locate(const QString& keyFields, const Value& keyValues, unsigned 
     d->checkBrowse();
     auto known = d->keyFieldIndexes.constFind(keyFields);
     if (known == d->keyFieldIndexes.constEnd()) {
-        std::vector<int> indexes;
+        auto key = std::make_shared<Impl::KeyFields>();
         for (const QString& name : keyFields.split(QLatin1Char(';'))) {
-            indexes.push_back(fieldByName(name.trimmed()).index());
+            const Field& field = fieldByName(name.trimmed());
+            key->fields.push_back(field.index());
+            key->calculated = key->calculated || field.isCalculated();
         }
-        known = d->keyFieldIndexes.insert(keyFields, std::move(indexes));
+        std::vector<size_t> byField(key->fields.size());
+        for (size_t i = 0; i < byField.size(); ++i) {
+            byField[i] = i;
+        }
+        std::sort(byField.begin(), byField.end(),
+                  [&](size_t a, size_t b) { return key->fields[a] < key->fields[b]; });
+        for (size_t i : byField) {
+            if (key->sortedFields.empty() || key->sortedFields.back() != key->fields[i]) {
+                key->sortedFields.push_back(key->fields[i]);
+                key->sortedPlaces.push_back(i);
+            }
+        }
+        known = d->keyFieldIndexes.insert(keyFields, std::move(key));
     }
-    const std::vector<int> fieldIndexes = known.value();
-    QList<Value> values;
-    if (keyValues.isArray()) {
-        values = keyValues.toArray();
-    } else {
-        values.append(keyValues);
-    }
+    // Held here: an event of this dataset may search it by other fields.
+    const std::shared_ptr<const Impl::KeyFields> key = known.value();
+    const std::vector<int>& fieldIndexes = key->fields;
+    const QList<Value> values = keyValues.isArray() ? keyValues.toArray() : QList<Value>{keyValues};
     if (values.size() != qsizetype(fieldIndexes.size())) {
         throw DatabaseError(QStringLiteral("%1: %2 key values given for the %3 key fields \"%4\"")
                                 .arg(objectName())
@@ -228,42 +239,27 @@ bool Dataset::locate(const QString& keyFields, const Value& keyValues, unsigned 
     }
     const bool ci = (options & LocateCaseInsensitive) != 0;
     const bool partial = (options & LocatePartialKey) != 0;
-    bool indexable = !partial;
-    for (int f : fieldIndexes) {
-        indexable = indexable && !d->fields[size_t(f)]->isCalculated();
-    }
+    // A field named twice in the list cannot be looked up by one index key.
+    bool indexable =
+        !partial && !key->calculated && key->sortedFields.size() == fieldIndexes.size();
 
     RowId found = -1;
     if (indexable) {
         // Lookups repeat on the same key fields: one index answers them all.
-        std::vector<size_t> byField(fieldIndexes.size());
-        for (size_t i = 0; i < byField.size(); ++i) {
-            byField[i] = i;
+        QByteArray text;
+        text.reserve(16 * qsizetype(fieldIndexes.size()));
+        for (size_t n = 0; n < key->sortedFields.size(); ++n) {
+            appendKeyPart(text, values[qsizetype(key->sortedPlaces[n])],
+                          d->types[size_t(key->sortedFields[n])], ci);
         }
-        std::sort(byField.begin(), byField.end(),
-                  [&](size_t a, size_t b) { return fieldIndexes[a] < fieldIndexes[b]; });
-        std::vector<int> sortedFields;
-        QByteArray key;
-        for (size_t i : byField) {
-            const int f = fieldIndexes[i];
-            if (!sortedFields.empty() && sortedFields.back() == f) {
-                continue;
-            }
-            sortedFields.push_back(f);
-            appendKeyPart(key, values[qsizetype(i)], d->types[size_t(f)], ci);
-        }
-        if (sortedFields.size() == fieldIndexes.size()) {
-            const RecordIndex& index = d->indexFor(sortedFields, ci);
-            auto it = index.buckets.constFind(key);
-            if (it != index.buckets.constEnd()) {
-                for (RowId r : it.value()) {
-                    if ((found < 0 || d->keyLess(r, found)) && d->passes(r)) {
-                        found = r;
-                    }
+        const RecordIndex& index = d->indexFor(key->sortedFields, ci);
+        auto it = index.buckets.constFind(text);
+        if (it != index.buckets.constEnd()) {
+            for (RowId r : it.value()) {
+                if ((found < 0 || d->keyLess(r, found)) && d->passes(r)) {
+                    found = r;
                 }
             }
-        } else {
-            indexable = false;
         }
     }
     if (!indexable) {

@@ -1,5 +1,7 @@
 #include "platform/data/params.h"
 
+#include <array>
+
 #include "platform/runtime/exceptions.h"
 
 namespace zx {
@@ -69,6 +71,27 @@ bool isNameChar(QChar c) {
 }  // namespace
 
 QStringList ParamList::namesInStatement(const QString& statement) {
+    // The same few statements are set again and again (once per slip line):
+    // the last ones read are remembered, by this thread.
+    struct Read {
+        QString statement;
+        QStringList names;
+    };
+    thread_local std::array<Read, 4> remembered;
+    thread_local size_t nextRemembered = 0;
+    for (const Read& read : remembered) {
+        if (read.statement.size() == statement.size() && read.statement == statement &&
+            !read.statement.isNull()) {
+            return read.names;
+        }
+    }
+    QStringList names = readNames(statement);
+    remembered[nextRemembered] = Read{statement, names};
+    nextRemembered = (nextRemembered + 1) % remembered.size();
+    return names;
+}
+
+QStringList ParamList::readNames(const QString& statement) {
     QStringList names;
     const qsizetype n = statement.size();
     qsizetype i = 0;

@@ -72,6 +72,7 @@ class ParamList {
     QList<Param>::const_iterator end() const { return items_.end(); }
 
   private:
+    static QStringList readNames(const QString& statement);
     QList<Param> items_;
 };
 

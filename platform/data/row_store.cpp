@@ -118,6 +118,23 @@ quint32 RowStore::intern(const QString& text) {
     if (text.isNull()) {
         return 0;
     }
+    // A few strings are compared one by one: most results hold a row or
+    // two, and a hash would cost more to make and free than to search.
+    constexpr size_t kScanned = 32;
+    if (strings_.size() < kScanned) {
+        for (size_t i = 0; i < strings_.size(); ++i) {
+            if (strings_[i] == text) {
+                return quint32(i + 1);
+            }
+        }
+        strings_.push_back(text);
+        if (strings_.size() == kScanned) {
+            for (size_t i = 0; i < strings_.size(); ++i) {
+                stringIds_.insert(strings_[i], quint32(i + 1));
+            }
+        }
+        return quint32(strings_.size());
+    }
     auto it = stringIds_.constFind(text);
     if (it != stringIds_.constEnd()) {
         return it.value();

@@ -80,11 +80,41 @@ void appendKeyPart(QByteArray& key, const Value& value, FieldType type, bool cas
         }
         case CompareClass::Text:
         case CompareClass::Other: {
-            const QString text = comparableText(value, type, caseInsensitive);
-            const qint32 size = qint32(text.size());
+            // The common texts (codes, ASCII names) are folded straight into
+            // the key; comparableText makes the same key for every text.
+            const QString raw = value.isArray() ? QString() : value.toText();
+            qsizetype end = raw.size();
+            if (type == FieldType::FixedChar) {
+                while (end > 0 && raw[end - 1] == QLatin1Char(' ')) {
+                    --end;
+                }
+            }
+            const char16_t* chars = reinterpret_cast<const char16_t*>(raw.utf16());
+            bool ascii = true;
+            for (qsizetype i = 0; ascii && i < end; ++i) {
+                ascii = chars[i] < 0x80;
+            }
+            if (!ascii) {
+                const QString text = comparableText(value, type, caseInsensitive);
+                const qint32 size = qint32(text.size());
+                key.append('T');
+                key.append(reinterpret_cast<const char*>(&size), sizeof size);
+                key.append(reinterpret_cast<const char*>(text.utf16()), size * 2);
+                return;
+            }
+            const qint32 size = qint32(end);
             key.append('T');
             key.append(reinterpret_cast<const char*>(&size), sizeof size);
-            key.append(reinterpret_cast<const char*>(text.utf16()), size * 2);
+            const qsizetype at = key.size();
+            key.resize(at + end * 2);
+            char* out = key.data() + at;
+            for (qsizetype i = 0; i < end; ++i) {
+                char16_t c = chars[i];
+                if (caseInsensitive && c >= u'A' && c <= u'Z') {
+                    c = char16_t(c + (u'a' - u'A'));
+                }
+                std::memcpy(out + 2 * i, &c, sizeof c);
+            }
             return;
         }
     }

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QVarLengthArray>
 #include <array>
 #include <atomic>
-#include <deque>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -112,7 +112,7 @@ struct SDCOMConnection::Impl {
 
     // Results asked for ahead, by provider, statement and parameter values;
     // the same open asked twice is kept twice, in order.
-    QHash<QString, std::deque<KeptResult>> kept;
+    QHash<QString, QVarLengthArray<KeptResult, 1>> kept;
     // Batches asked for ahead travel on connections of their own, taken in
     // turn, each serving one batch at a time, while this one serves the
     // module; the server works on a few batches at once.
@@ -277,7 +277,7 @@ ProviderResult SDCOMConnection::openProvider(const QString& provider, const QStr
         const auto found = d->kept.find(openKey(provider, commandText, params));
         if (found != d->kept.end()) {
             const KeptResult kept = found->front();
-            found->pop_front();
+            found->erase(found->begin());
             if (found->empty())
                 d->kept.erase(found);
             std::vector<ProviderOutcome>& outcomes = kept.batch->outcomes();

@@ -49,25 +49,44 @@ void SClientDataSet::openData() {
         return;
     }
 
-    QHash<QString, int> columnOf;
-    for (int i = 0; i < result.columns.size(); ++i) {
-        columnOf.insert(result.columns[i].name.toLower(), i);
+    bool known = columnMap_.columns.size() == result.columns.size() &&
+                 columnMap_.fields.size() == fieldCount();
+    for (int i = 0; known && i < result.columns.size(); ++i) {
+        known = columnMap_.columns[i] == result.columns[i].name;
     }
-    std::vector<int> source(size_t(fieldCount()), -1);
+    for (int f = 0; known && f < fieldCount(); ++f) {
+        known = columnMap_.fields[f] == field(f).fieldName();
+    }
+    if (!known) {
+        QHash<QString, int> columnOf;
+        for (int i = 0; i < result.columns.size(); ++i) {
+            columnOf.insert(result.columns[i].name.toLower(), i);
+        }
+        std::vector<int> source(size_t(fieldCount()), -1);
+        for (int f = 0; f < fieldCount(); ++f) {
+            const Field& field = this->field(f);
+            if (field.isCalculated())
+                continue;
+            const auto it = columnOf.constFind(field.fieldName().toLower());
+            if (it == columnOf.constEnd()) {
+                throw DatabaseError(QStringLiteral("%1: Field '%2' not found")
+                                        .arg(objectName(), field.fieldName()));
+            }
+            source[size_t(f)] = it.value();
+        }
+        columnMap_.columns.clear();
+        for (const ProviderColumn& column : result.columns)
+            columnMap_.columns.append(column.name);
+        columnMap_.fields.clear();
+        for (int f = 0; f < fieldCount(); ++f)
+            columnMap_.fields.append(field(f).fieldName());
+        columnMap_.source = std::move(source);
+    }
+    const std::vector<int>& source = columnMap_.source;
     std::vector<FieldType> types;
+    types.reserve(size_t(fieldCount()));
     for (int f = 0; f < fieldCount(); ++f)
         types.push_back(field(f).dataType());
-    for (int f = 0; f < fieldCount(); ++f) {
-        const Field& field = this->field(f);
-        if (field.isCalculated())
-            continue;
-        const auto it = columnOf.constFind(field.fieldName().toLower());
-        if (it == columnOf.constEnd()) {
-            throw DatabaseError(
-                QStringLiteral("%1: Field '%2' not found").arg(objectName(), field.fieldName()));
-        }
-        source[size_t(f)] = it.value();
-    }
     // The result's columns move into field order; each cell goes through its
     // field's conversion, column by column, so the rows are never held twice.
     RowStore& rows = result.rows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,15 @@ class SClientDataSet : public Dataset {
     QString commandText_;  // as set; from the lines, each ended by CR LF, when set as lines
     QStringList lines_;
     ParamList params_;
+    // Where each field's column is in a result, for the column names and
+    // fields it was worked out from: the same statement opens again and
+    // again with new parameters.
+    struct ColumnMap {
+        QStringList columns;
+        QStringList fields;
+        std::vector<int> source;
+    };
+    ColumnMap columnMap_;
 };
 
 }  // namespace zx
