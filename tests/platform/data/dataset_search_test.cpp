@@ -21,7 +21,7 @@ QStringList selected(zx::Dataset& set, const QString& filter) {
 TEST(DatasetSearchTest, IndexAnswersAsTheScanDoes) {
     auto set = makeLines({});
     set->setFilterOptions(zx::FilterCaseInsensitive);
-    const QStringList contracts{"a1", "A1", "b 'q'", "B 'Q'", "c"};
+    const QStringList contracts{"a1", "A1", "b 'q'", "B 'Q'", "c", "ñu", "ÑU"};
     unsigned seed = 7;
     auto random = [&seed](unsigned n) {
         seed = seed * 1103515245u + 12345u;
@@ -42,18 +42,18 @@ TEST(DatasetSearchTest, IndexAnswersAsTheScanDoes) {
         }
         set->fieldByName("COD_EMPR").setAsInteger(int(random(2)) + 1);
         set->fieldByName("COD_EMPL").setAsFloat(double(random(3)) * 10);
-        set->fieldByName("NRO_CONT").setAsString(contracts[qsizetype(random(5))]);
+        set->fieldByName("NRO_CONT").setAsString(contracts[qsizetype(random(7))]);
         set->fieldByName("VAL_ACUM").setAsFloat(step);
         set->post();
         if (step % 50 != 0) {
             continue;
         }
         for (int empr : {1, 2}) {
-            for (const char* cont : {"A1", "b ''q''"}) {
+            for (const char* cont : {"A1", "b ''q''", "Ñu"}) {
                 const QString tail =
                     QStringLiteral("COD_EMPR = %1 AND COD_EMPL =10 AND NRO_CONT ='%2'")
                         .arg(empr)
-                        .arg(cont);
+                        .arg(QString::fromUtf8(cont));
                 SCOPED_TRACE(tail.toStdString());
                 EXPECT_EQ(selected(*set, tail), selected(*set, "NOT NOT (" + tail + ")"));
             }
