@@ -262,8 +262,15 @@ void SlipLines::writeBalance(qint32 empresa) {
 
     zx::SClientDataSet& suma = *m_.QryNmPrenoSaldo;
     suma.close();
-    suma.setCommandText(QString());
-    suma.setCommandText(balanceSumStatement(m_));
+    // The statement follows from the selection alone, the same for every row;
+    // set again with its parameters renewed unless it is still the one set.
+    if (balanceStatement_.isNull()) {
+        balanceStatement_ = balanceSumStatement(m_);
+    }
+    if (suma.commandText() != balanceStatement_) {
+        suma.setCommandText(QString());
+        suma.setCommandText(balanceStatement_);
+    }
     setBalanceSumParams(suma.params(), empresa, row_.cod_empl.value(), row_.nro_cont.value(),
                         row_.cod_conc.asInteger());
     suma.open();

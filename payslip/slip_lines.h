@@ -81,6 +81,7 @@ class SlipLines {
     zx::Value previousEmpresa_;
     zx::Value previousEmpleado_;
     QString previousContrato_;
+    QString balanceStatement_;
 };
 
 }  // namespace payslip

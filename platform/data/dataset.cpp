@@ -284,8 +284,11 @@ Field& Dataset::field(int index) const {
 }
 
 Field* Dataset::findField(const QString& name) const {
+    // Names differing in length never match: the letter-case comparison,
+    // the slow part, is left to the few of the same length.
     for (const auto& f : d->fields) {
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) {
+        const QString& fieldName = f->fieldName();
+        if (fieldName.size() == name.size() && fieldName.compare(name, Qt::CaseInsensitive) == 0) {
             return f.get();
         }
     }

@@ -28,6 +28,7 @@ RecordIndex& Dataset::Impl::indexFor(const std::vector<int>& fieldIndexes, bool 
 
 QByteArray Dataset::Impl::keyOf(const RecordIndex& index, RowId row) const {
     QByteArray key;
+    key.reserve(16 * qsizetype(index.fields.size()));
     for (int f : index.fields) {
         appendKeyPart(key, store.value(row, f), types[size_t(f)], index.caseInsensitive);
     }
