@@ -18,7 +18,7 @@ namespace {
 // comes soon, then more; and bounds on a request's opens (a slip asks for
 // six lookups and two more for each line with a balance), well below the
 // server's.
-constexpr int kFirstSlipsPerBatch = 8;
+constexpr int kFirstSlipsPerBatch = 2;
 constexpr int kSlipsPerBatch = 64;
 constexpr size_t kOpensPerBatch = 900;
 constexpr qsizetype kRequestBytesPerBatch = 256 * 1024;
@@ -32,8 +32,9 @@ qsizetype requestBytes(const std::vector<zx::ProviderRequest>& opens, size_t fir
     }
     return bytes;
 }
-// Batches asked for beyond the one being worked on.
-constexpr int kBatchesAhead = 3;
+// Batches asked for beyond the one being worked on: more than the batch
+// connections, so that each has its next one waiting.
+constexpr int kBatchesAhead = 8;
 
 zx::ProviderRequest requestOf(const zx::SClientDataSet& dataset) {
     return zx::ProviderRequest{dataset.providerName(), dataset.commandText(), dataset.params()};

@@ -120,7 +120,7 @@ struct SDCOMConnection::Impl {
         std::mutex mutex;
         std::unique_ptr<WireClient> wire;
     };
-    std::array<Ahead, 3> ahead;
+    std::array<Ahead, 4> ahead;
     size_t nextAhead = 0;
     // Bytes of the batch connections already closed.
     qint64 closedSent = 0;
@@ -324,12 +324,13 @@ void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
     WireClient& wire = d->wire();
     Impl::Ahead* ahead = &d->ahead[d->nextAhead];
     d->nextAhead = (d->nextAhead + 1) % d->ahead.size();
-    {
+    // Only this thread makes and drops the batch connections, so it looks
+    // without the lock: a batch in flight holds it, and asking for the next
+    // one must not wait for that answer.
+    if (!ahead->wire) {
         std::lock_guard<std::mutex> lock(ahead->mutex);
-        if (!ahead->wire) {
-            ahead->wire = std::make_unique<WireClient>(
-                QStringLiteral("%1:%2").arg(wire.host()).arg(wire.port()));
-        }
+        ahead->wire =
+            std::make_unique<WireClient>(QStringLiteral("%1:%2").arg(wire.host()).arg(wire.port()));
     }
     std::vector<QString> keys;
     keys.reserve(opens.size());
@@ -344,22 +345,30 @@ void SDCOMConnection::prefetchProviders(std::vector<ProviderRequest> opens) {
                 list.append(
                     openRequest(open.provider, open.commandText, wire::encodeParams(open.params)));
             }
-            std::lock_guard<std::mutex> lock(ahead->mutex);
-            ahead->wire->setSession(session);
             // A failed batch keeps nothing: every open then asks for itself.
-            // The answer is decoded here, off the module's thread: each
-            // result's store is its own, nothing is shared.
-            std::vector<ProviderOutcome> outcomes;
-            try {
-                const WireReply reply = ahead->wire->post(
-                    "/open-batch", QJsonObject{{"opens", list}},
-                    [&outcomes](QByteArrayView text) { outcomes = readOutcomes(text); });
-                if (!reply.ok())
+            // The connection is held for the round trip alone: the answer is
+            // decoded once it is let go, so that the next batch is on its way
+            // meanwhile. Decoded off the module's thread: each result's store
+            // is its own, nothing is shared.
+            QByteArray answer;
+            {
+                std::lock_guard<std::mutex> lock(ahead->mutex);
+                ahead->wire->setSession(session);
+                try {
+                    const WireReply reply = ahead->wire->post(
+                        "/open-batch", QJsonObject{{"opens", list}},
+                        [&answer](QByteArrayView text) { answer = text.toByteArray(); });
+                    if (!reply.ok())
+                        return std::vector<ProviderOutcome>();
+                } catch (...) {
                     return std::vector<ProviderOutcome>();
+                }
+            }
+            try {
+                return readOutcomes(answer);
             } catch (...) {
                 return std::vector<ProviderOutcome>();
             }
-            return outcomes;
         }));
     for (size_t i = 0; i < keys.size(); ++i) {
         d->kept[keys[i]].push_back(KeptResult{batch, i});
