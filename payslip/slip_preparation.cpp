@@ -159,8 +159,7 @@ void TDtmNmPlinz::PrepararInformacion() {
     const payslip::SlipRow& row = lines.row();
     payslip::SlipLookahead lookahead(*this, *QryReportes, row, empresa);
     int contador = 0;
-    const int paso = qMax(1, maximo / 1000);
-    int siguiente = 0;
+    int milesimas = 0;  // of the bar as last shown
     // Once a row's search has found its slip, the slip's next rows stand on
     // the same record with its lines already filtered: searching again would
     // only set the same filter again.
@@ -181,11 +180,13 @@ void TDtmNmPlinz::PrepararInformacion() {
         ++contador;
         // The bar moves by thousandths, finer than it can show: setting it on
         // every line costs more than the line.
-        if (contador >= maximo || contador >= siguiente) {
+        const int ahora = int(qint64(qMin(contador, maximo)) * 1000 / qMax(maximo, 1));
+        if (ahora != milesimas || contador >= maximo) {
             progress->ProgressBar1->setValue(qMin(contador, maximo));
-            siguiente = contador + paso;
+            milesimas = ahora;
         }
         QryReportes->next();
     }
+    progress->ProgressBar1->setValue(qMin(contador, maximo));
     progress->close();
 }

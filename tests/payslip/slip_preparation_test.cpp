@@ -1,5 +1,7 @@
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 
 #include "payslip/slip_lines.h"
 #include "tests/payslip/slip_fixture.h"
@@ -427,6 +429,47 @@ TEST_F(SlipPreparationTest, TheSevenHundredFiftiethLineIsAnnounced) {
         }
         EXPECT_EQ(progressWindows(), 0);
     }
+}
+
+// The bar goes forward by thousandths of the movements at most, and shows
+// the last line before its window goes.
+TEST_F(SlipPreparationTest, TheProgressBarMovesForwardToTheLastLine) {
+    constexpr int kPorEmpleado = 600;
+    {
+        FixturePayroll p;
+        p.exec(QStringLiteral("DELETE FROM NM_PRENO"));
+        for (int sec = 1; sec <= kPorEmpleado; ++sec) {
+            p.movement({1001, "C1", 1, sec, fixtureDay(31), {}, 1});
+            p.movement({1002, "C2", 1, sec, fixtureDay(31), {}, 1});
+            p.movement({1002, "C3", 1, sec, fixtureDay(31), {}, 1});
+            p.movement({1003, "C1", 1, sec, fixtureDay(31), {}, 1});
+        }
+    }
+    struct BarWatch : QObject {
+        std::vector<int> values;
+        int maximum = -1;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* window = qobject_cast<TFrmProgress*>(watched);
+            if (event->type() == QEvent::Show && window) {
+                maximum = window->ProgressBar1->maximum();
+                connect(window->ProgressBar1, &QProgressBar::valueChanged, this,
+                        [this](int value) { values.push_back(value); });
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    request();
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const int total = 4 * kPorEmpleado;
+    ASSERT_EQ(lines().size(), total);
+    EXPECT_EQ(watch.maximum, total);
+    ASSERT_FALSE(watch.values.empty());
+    EXPECT_TRUE(std::is_sorted(watch.values.begin(), watch.values.end()));
+    EXPECT_LE(watch.values.size(), size_t(1001));
+    EXPECT_EQ(watch.values.back(), total);
+    EXPECT_EQ(progressWindows(), 0);
 }
 
 // A failure ends the preparation: the progress window goes, the message
