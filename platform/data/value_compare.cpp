@@ -1,5 +1,6 @@
 #include "platform/data/value_compare.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/runtime/exceptions.h"
@@ -45,15 +46,25 @@ bool tryNumber(const Value& value, double& out) {
     return true;
 }
 
-QString comparableText(const Value& value, FieldType type, bool caseInsensitive) {
-    QString text = value.isArray() ? QString() : value.toText();
+namespace {
+
+// The length of a text as it compares: a fixed-length text without its
+// padding.
+qsizetype comparedLength(const QString& text, FieldType type) {
+    qsizetype end = text.size();
     if (type == FieldType::FixedChar) {
-        qsizetype end = text.size();
         while (end > 0 && text[end - 1] == QLatin1Char(' ')) {
             --end;
         }
-        text.truncate(end);
     }
+    return end;
+}
+
+}  // namespace
+
+QString comparableText(const Value& value, FieldType type, bool caseInsensitive) {
+    QString text = value.isArray() ? QString() : value.toText();
+    text.truncate(comparedLength(text, type));
     return caseInsensitive ? text.toCaseFolded() : text;
 }
 
@@ -80,35 +91,25 @@ void appendKeyPart(QByteArray& key, const Value& value, FieldType type, bool cas
         }
         case CompareClass::Text:
         case CompareClass::Other: {
-            // The common texts (codes, ASCII names) are folded straight into
-            // the key; comparableText makes the same key for every text.
+            // The key of comparableText's text. An ASCII text (codes, most
+            // names) is folded on its way into the key, without a copy.
             const QString raw = value.isArray() ? QString() : value.toText();
-            qsizetype end = raw.size();
-            if (type == FieldType::FixedChar) {
-                while (end > 0 && raw[end - 1] == QLatin1Char(' ')) {
-                    --end;
-                }
-            }
+            const qsizetype length = comparedLength(raw, type);
             const char16_t* chars = reinterpret_cast<const char16_t*>(raw.utf16());
-            bool ascii = true;
-            for (qsizetype i = 0; ascii && i < end; ++i) {
-                ascii = chars[i] < 0x80;
+            const bool ascii =
+                std::all_of(chars, chars + length, [](char16_t c) { return c < 0x80; });
+            const QString folded =
+                caseInsensitive && !ascii ? raw.left(length).toCaseFolded() : QString();
+            if (!folded.isNull()) {
+                chars = reinterpret_cast<const char16_t*>(folded.utf16());
             }
-            if (!ascii) {
-                const QString text = comparableText(value, type, caseInsensitive);
-                const qint32 size = qint32(text.size());
-                key.append('T');
-                key.append(reinterpret_cast<const char*>(&size), sizeof size);
-                key.append(reinterpret_cast<const char*>(text.utf16()), size * 2);
-                return;
-            }
-            const qint32 size = qint32(end);
+            const qint32 size = qint32(folded.isNull() ? length : folded.size());
             key.append('T');
             key.append(reinterpret_cast<const char*>(&size), sizeof size);
             const qsizetype at = key.size();
-            key.resize(at + end * 2);
+            key.resize(at + qsizetype(size) * 2);
             char* out = key.data() + at;
-            for (qsizetype i = 0; i < end; ++i) {
+            for (qint32 i = 0; i < size; ++i) {
                 char16_t c = chars[i];
                 if (caseInsensitive && c >= u'A' && c <= u'Z') {
                     c = char16_t(c + (u'a' - u'A'));
