@@ -26,6 +26,8 @@
 set -euo pipefail
 caller_dir=$(pwd)
 cd "$(dirname "$0")/.."
+# shellcheck source=/dev/null
+source scripts/server-port.sh
 
 mode=""
 out_dir="out"
@@ -120,14 +122,7 @@ fi
 : >"$work/server.log"
 "$bin/wnmplinz-server" "${server_args[@]}" --host 127.0.0.1 --port 0 >"$work/server.log" 2>&1 &
 server_pid=$!
-port=""
-for _ in $(seq 1 300); do
-    port=$(sed -n 's|.*escuchando en http://127\.0\.0\.1:\([0-9][0-9]*\).*|\1|p' "$work/server.log")
-    [ -n "$port" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$port" ]; then
+if ! port=$(wait_for_server_port "$work/server.log" "$server_pid"); then
     echo "run: wnmplinz-server did not start:" >&2
     cat "$work/server.log" >&2
     exit 1

@@ -19,6 +19,8 @@
 {
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# shellcheck source=/dev/null
+source scripts/server-port.sh
 started=$(date +%s)
 
 build_dir=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
@@ -96,14 +98,8 @@ run_batch() {
     : >"$out/server.log"
     "$bin/wnmplinz-server" --db "$out/payroll.db" --host 127.0.0.1 --port 0 >"$out/server.log" 2>&1 &
     server_pid=$!
-    local port=""
-    for _ in $(seq 1 300); do
-        port=$(sed -n 's|.*escuchando en http://127\.0\.0\.1:\([0-9][0-9]*\).*|\1|p' "$out/server.log")
-        [ -n "$port" ] && break
-        kill -0 "$server_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$port" ]; then
+    local port
+    if ! port=$(wait_for_server_port "$out/server.log" "$server_pid"); then
         echo "end_to_end: $bin/wnmplinz-server did not start:" >&2
         cat "$out/server.log" >&2
         return 1
