@@ -80,8 +80,7 @@ QStringList ParamList::namesInStatement(const QString& statement) {
     thread_local std::array<Read, 4> remembered;
     thread_local size_t nextRemembered = 0;
     for (const Read& read : remembered) {
-        if (read.statement.size() == statement.size() && read.statement == statement &&
-            !read.statement.isNull()) {
+        if (!read.statement.isNull() && read.statement == statement) {
             return read.names;
         }
     }
